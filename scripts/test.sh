@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug preset and runs every test.
+# Window tests run under a private Xvfb display when no display is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+preset="${PRESET:-debug}"
+extra=()
+[ -n "${CI:-}" ] && extra+=(-DAIRPORT_WERROR=ON)
+cmake --preset "$preset" "${extra[@]}" >/dev/null
+cmake --build --preset "$preset"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" "$@"
+fi
+exec ctest --preset "$preset" "$@"

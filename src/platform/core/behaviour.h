@@ -1,0 +1,82 @@
+#pragma once
+// A Behaviour is a component with an enabled flag and life-cycle hooks that
+// the World calls in the frame order:
+//
+//   OnAwake       once, when the object is first active in a world
+//   OnEnable      each time the behaviour becomes enabled and active
+//   OnStart       once, before its first per-frame step
+//   OnPhysicsStep each fixed 0.02 s physics step
+//   OnUpdate      each frame
+//   OnLateUpdate  each frame, after routines, tweens and navigation
+//   OnDisable     each time it stops being enabled and active
+//   OnDestroy     once, when destroyed (only if it had woken)
+//
+// plus trigger and controller-contact notifications from physics and the
+// application's focus, pause and quit. A hidden object runs no hook and no
+// routine; hiding it ends its routines (disabling only the behaviour does
+// not). Routines started here are owned by this behaviour.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class Collider;
+struct ControllerHit;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+    bool IsBehaviour() const final { return true; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this behaviour; it runs at once up to its
+    // first wait. Needs an active object in a world: otherwise the routine is
+    // dropped and an empty handle returned, as hidden objects run none.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void OnAwake() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnControllerHit(const ControllerHit&) {}
+
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Behaviour() = default;
+    // Copies carry settings, never life-cycle state.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+
+private:
+    friend class World;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable called without a matching OnDisable
+    bool registered_ = false;      // in the world's behaviour list
+    bool destroyed_ = false;
+    size_t listIndex_ = 0;  // slot in the world's behaviour list
+};
+
+}  // namespace engine

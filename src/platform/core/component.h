@@ -1,0 +1,73 @@
+#pragma once
+// A component is a piece of data or behaviour attached to a SceneObject. The
+// object owns its components; a component refers to its object by pointer.
+//
+// Every concrete component derives through ComponentOf<Derived>, which gives
+// it a type name for lookups and a copy-based Clone for template instancing.
+// Components that hold references to objects or other components list them
+// in VisitReferences so that a cloned tree points at its own members rather
+// than at the template's.
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Component;
+
+// Rewrites references held by a component; used after cloning a tree.
+class ReferenceVisitor {
+public:
+    virtual ~ReferenceVisitor() = default;
+    virtual void Visit(SceneObject*& object) = 0;
+    virtual void Visit(Component*& component) = 0;
+    template <class T>
+    void VisitAs(T*& typed) {
+        Component* c = typed;
+        Visit(c);
+        typed = static_cast<T*>(c);
+    }
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    // The world this component's object lives in; null while detached
+    // (a template, or a tree still being built by a loader).
+    World* world() const;
+
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void VisitReferences(ReferenceVisitor&) {}
+
+    // Behaviours override these; plain components are always "enabled".
+    virtual bool IsBehaviour() const { return false; }
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+};
+
+// CRTP base for concrete components: `class Seat : public ComponentOf<Seat, Behaviour>`.
+// Derived must declare `static constexpr std::string_view kTypeName = "Seat";`.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::string_view TypeName() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "platform/core/math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Quat QuatFromEuler(const Vec3& e) {
+    const Vec3 r = glm::radians(e);
+    const Quat qx = glm::angleAxis(r.x, kRight);
+    const Quat qy = glm::angleAxis(r.y, kUp);
+    const Quat qz = glm::angleAxis(r.z, kForward);
+    return glm::normalize(qy * qx * qz);
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.f);
+    if (d < 0) d += 360.f;
+    // fmod can hand back 360 - epsilon rounding to 360 after the add.
+    return d >= 360.f ? 0.f : d;
+}
+
+Vec3 EulerFromQuat(const Quat& q) {
+    // R = Ry * Rx * Rz; element (row, col) is m[col][row] in glm's layout.
+    const Mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.f, 1.f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put all of the remaining turn into yaw.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    const Vec3 d = glm::degrees(Vec3(x, y, z));
+    return {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
+}
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    const float len = glm::length(forward);
+    if (len < 1e-6f) return kIdentityQuat;
+    const Vec3 f = forward / len;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Looking straight along `up`: pick any right axis.
+        r = glm::cross(std::abs(f.z) < 0.9f ? kForward : kRight, f);
+    }
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    Mat3 m;
+    m[0] = r;
+    m[1] = u;
+    m[2] = f;
+    return glm::normalize(glm::quat_cast(m));
+}
+
+float AngleBetween(const Quat& a, const Quat& b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
+    return glm::degrees(2.f * std::acos(d));
+}
+
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+    const float angle = AngleBetween(from, to);
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
+}  // namespace engine

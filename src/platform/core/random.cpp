@@ -1,0 +1,68 @@
+#include "platform/core/random.h"
+
+namespace engine {
+namespace {
+
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    uint64_t x = seed;
+    const uint64_t a = SplitMix(x), b = SplitMix(x);
+    s_[0] = static_cast<uint32_t>(a);
+    s_[1] = static_cast<uint32_t>(a >> 32);
+    s_[2] = static_cast<uint32_t>(b);
+    s_[3] = static_cast<uint32_t>(b >> 32);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+uint32_t Random::NextU32() {
+    const uint32_t result = Rotl(s_[1] * 5, 7) * 9;
+    const uint32_t t = s_[1] << 9;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 11);
+    return result;
+}
+
+int Random::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    // Multiply-shift maps 32 random bits onto the span without modulo bias
+    // worth caring about for game spans.
+    const uint64_t r = (static_cast<uint64_t>(NextU32()) * span) >> 32;
+    return static_cast<int>(min + static_cast<int64_t>(r));
+}
+
+float Random::Range(float min, float max) {
+    // 24 bits over [0, 2^24] inclusive so both ends are reachable.
+    const uint32_t r = NextU32() % ((1u << 24) + 1);
+    const float t = static_cast<float>(r) / static_cast<float>(1u << 24);
+    return min + (max - min) * t;
+}
+
+Vec3 Random::PointInBox(const Vec3& c, const Vec3& size) {
+    const Vec3 h = size * 0.5f;
+    const float x = Range(c.x - h.x, c.x + h.x);
+    const float y = Range(c.y - h.y, c.y + h.y);
+    const float z = Range(c.z - h.z, c.z + h.z);
+    return {x, y, z};
+}
+
+Random& GameRandom() {
+    static Random r;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// An engine service that takes part in the frame: physics, navigation,
+// drawing, audio. The World owns its subsystems and calls them in the order
+// of DESIGN.md's frame, in the order they were added.
+
+namespace engine {
+
+class World;
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    // After the behaviours' physics step: move bodies, then report triggers.
+    virtual void OnPhysicsStep(World&, float /*dt*/) {}
+    // After tweens: move navigation agents and write their transforms.
+    virtual void OnNavigationUpdate(World&, float /*dt*/) {}
+    // After late steps.
+    virtual void OnDraw(World&) {}
+    // Before the active scene's objects are destroyed by a scene change.
+    virtual void OnSceneUnloading(World&) {}
+};
+
+}  // namespace engine

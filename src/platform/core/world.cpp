@@ -1,0 +1,390 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tween_engine.h"
+
+namespace engine {
+namespace {
+
+template <class Fn>
+void ForEachObject(SceneObject& root, Fn&& fn) {
+    fn(root);
+    for (int i = 0; i < root.childCount(); ++i) ForEachObject(root.child(i), fn);
+}
+
+// Behaviours of a subtree, gathered first so hooks may change the tree.
+std::vector<Behaviour*> BehavioursOf(SceneObject& root) {
+    std::vector<Behaviour*> out;
+    ForEachObject(root, [&](SceneObject& o) {
+        for (int i = 0; i < o.componentCount(); ++i)
+            if (o.component(i).IsBehaviour()) out.push_back(static_cast<Behaviour*>(&o.component(i)));
+    });
+    return out;
+}
+
+SceneObject* FindActive(SceneObject& o, std::string_view name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name() == name) return &o;
+    for (int i = 0; i < o.childCount(); ++i)
+        if (SceneObject* f = FindActive(o.child(i), name)) return f;
+    return nullptr;
+}
+
+void CollectTag(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out, bool first) {
+    if (!o.activeInHierarchy() || (first && !out.empty())) return;
+    if (o.tag() == tag) out.push_back(&o);
+    for (int i = 0; i < o.childCount(); ++i) CollectTag(o.child(i), tag, out, first);
+}
+
+}  // namespace
+
+World::World()
+    : active_(std::make_unique<Scene>("Untitled", -1)),
+      persistent_(std::make_unique<Scene>("Persistent", -1)) {}
+
+World::~World() {
+    // Tear down without running gameplay: destroy hooks still run so that
+    // behaviours release what they registered with subsystems.
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (int i = 0; i < s->rootCount(); ++i) TearDown(s->root(i));
+    routines_.StopEverything();
+    active_.reset();
+    persistent_.reset();
+    subsystems_.clear();
+}
+
+bool World::IsLive(const Behaviour* b) {
+    return b && b->registered_ && !b->destroyed_ && b->enableNotified_;
+}
+
+template <class Fn>
+void World::ForEachLive(Fn&& fn) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (IsLive(b)) fn(*b);
+    }
+}
+
+// ---- attachment and activation -------------------------------------------
+
+void World::Register(Behaviour& b) {
+    if (b.registered_) return;
+    b.registered_ = true;
+    b.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+}
+
+void World::OnTreeAttached(SceneObject& root) {
+    for (Behaviour* b : BehavioursOf(root)) Register(*b);
+    Awaken(root);
+    RefreshEnabled(root);
+}
+
+void World::Awaken(SceneObject& root) {
+    for (Behaviour* b : BehavioursOf(root)) {
+        if (!b->awoken_ && !b->destroyed_ && b->object().activeInHierarchy()) {
+            b->awoken_ = true;
+            b->OnAwake();
+        }
+    }
+}
+
+void World::RefreshEnabled(SceneObject& root) {
+    for (Behaviour* b : BehavioursOf(root)) RefreshEnabled(*b);
+}
+
+void World::RefreshEnabled(Behaviour& b) {
+    if (b.destroyed_ || !b.registered_) return;
+    const bool active = b.object().activeInHierarchy();
+    const bool want = active && b.enabled_ && b.awoken_;
+    if (want && !b.enableNotified_) {
+        b.enableNotified_ = true;
+        b.OnEnable();
+        if (!b.started_ && std::find(toStart_.begin(), toStart_.end(), &b) == toStart_.end())
+            toStart_.push_back(&b);
+    } else if (!want && b.enableNotified_) {
+        b.enableNotified_ = false;
+        b.OnDisable();
+    }
+    if (!active) routines_.StopAll(&b);
+}
+
+void World::OnActiveChanged(SceneObject& root) {
+    root.RecomputeActive(root.parent() ? root.parent()->activeInHierarchy() : true);
+    Awaken(root);
+    RefreshEnabled(root);
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (!c.IsBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    Register(b);
+    if (b.object().activeInHierarchy() && !b.awoken_) {
+        b.awoken_ = true;
+        b.OnAwake();
+    }
+    RefreshEnabled(b);
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) { RefreshEnabled(b); }
+
+// ---- making objects -----------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    return Adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene) {
+    if (parent) return parent->AddChild(std::move(tree));
+    Scene* target = scene ? scene : active_.get();
+    SceneObject& ref = *tree;
+    tree->parent_ = nullptr;
+    tree->SetWorldRecursive(this, target);
+    tree->RecomputeActive(true);
+    tree->transform_.MarkDirty();
+    target->roots_.push_back(std::move(tree));
+    OnTreeAttached(ref);
+    return ref;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Adopt(original.CloneTree(), parent);
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const Vec3& position,
+                                const Quat& rotation, SceneObject* parent) {
+    auto tree = original.CloneTree();
+    if (parent) {
+        const Transform& p = parent->transform();
+        tree->transform().SetLocalPose(Vec3(p.worldToLocal() * Vec4(position, 1)),
+                                       glm::inverse(p.rotation()) * rotation);
+    } else {
+        tree->transform().SetLocalPose(position, rotation);
+    }
+    return Adopt(std::move(tree), parent);
+}
+
+void World::MarkPersistent(SceneObject& object) {
+    if (object.world_ != this || object.scene_ == persistent_.get()) return;
+    if (object.parent_) object.SetParent(nullptr, true);
+    auto& roots = object.scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == roots.end()) return;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    roots.erase(it);
+    persistent_->roots_.push_back(std::move(self));
+    object.SetWorldRecursive(this, persistent_.get());
+}
+
+// ---- destruction ----------------------------------------------------------
+
+void World::Destroy(SceneObject& object) {
+    if (object.pendingDestroy_ || object.world_ != this) return;
+    object.pendingDestroy_ = true;
+    destroyObjects_.push_back(object.handle());
+}
+
+void World::Destroy(Component& component) {
+    if (component.IsBehaviour()) {
+        auto& b = static_cast<Behaviour&>(component);
+        if (b.destroyed_) return;
+    }
+    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) ==
+        destroyComponents_.end())
+        destroyComponents_.push_back(&component);
+}
+
+void World::TearDown(SceneObject& object) {
+    for (Behaviour* b : BehavioursOf(object)) {
+        if (b->destroyed_) continue;
+        if (b->enableNotified_) {
+            b->enableNotified_ = false;
+            b->OnDisable();
+        }
+        routines_.StopAll(b);
+        if (b->awoken_) b->OnDestroy();
+        b->destroyed_ = true;
+        if (b->registered_) {
+            behaviours_[b->listIndex_] = nullptr;
+            behaviourHoles_ = true;
+            b->registered_ = false;
+        }
+        if (!b->started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), b), toStart_.end());
+    }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    TearDown(object);
+    auto* list = object.parent_ ? &object.parent_->children_ : &object.scene_->roots_;
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == &object; });
+    if (it != list->end()) list->erase(it);  // frees the subtree
+}
+
+void World::DestroyComponentNow(Component& c) {
+    SceneObject& o = c.object();
+    if (c.IsBehaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        if (b.enableNotified_) {
+            b.enableNotified_ = false;
+            b.OnDisable();
+        }
+        routines_.StopAll(&b);
+        if (b.awoken_) b.OnDestroy();
+        b.destroyed_ = true;
+        if (b.registered_) {
+            behaviours_[b.listIndex_] = nullptr;
+            behaviourHoles_ = true;
+            b.registered_ = false;
+        }
+        if (!b.started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), &b), toStart_.end());
+    }
+    auto& list = o.components_;
+    list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; }));
+}
+
+void World::RunEndOfFrame() {
+    // Destroy hooks may destroy more; keep going until the queues are empty.
+    for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+         ++round) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (Component* c : components) DestroyComponentNow(*c);
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (ObjectHandle h : objects)
+            if (SceneObject* o = h.Get()) DestroyNow(*o);
+    }
+}
+
+void World::CompactBehaviours() {
+    if (!behaviourHoles_) return;
+    size_t out = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->listIndex_ = out;
+        behaviours_[out++] = b;
+    }
+    behaviours_.resize(out);
+    behaviourHoles_ = false;
+}
+
+Scene& World::ResetActiveScene(std::string name, int buildIndex) {
+    for (auto& fn : beforeSceneChange_) fn();
+    for (auto& s : subsystems_) s.ptr->OnSceneUnloading(*this);
+    for (int i = 0; i < active_->rootCount(); ++i) TearDown(active_->root(i));
+    // Queued destruction of objects in the old scene is moot now; components
+    // queued there would dangle.
+    destroyComponents_.erase(
+        std::remove_if(destroyComponents_.begin(), destroyComponents_.end(),
+                       [&](Component* c) { return c->object().scene() == active_.get(); }),
+        destroyComponents_.end());
+    active_ = std::make_unique<Scene>(std::move(name), buildIndex);
+    CompactBehaviours();
+    return *active_;
+}
+
+// ---- lookups ------------------------------------------------------------
+
+SceneObject* World::Find(std::string_view name) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (int i = 0; i < s->rootCount(); ++i)
+            if (SceneObject* f = FindActive(s->root(i), name)) return f;
+    return nullptr;
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+    if (SceneObject* o = active_->Find(path)) return o;
+    return persistent_->Find(path);
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (int i = 0; i < s->rootCount() && out.empty(); ++i) CollectTag(s->root(i), tag, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (int i = 0; i < s->rootCount(); ++i) CollectTag(s->root(i), tag, out, false);
+    return out;
+}
+
+// ---- application events -----------------------------------------------------
+
+void World::DispatchFocus(bool v) {
+    ForEachLive([v](Behaviour& b) { b.OnApplicationFocus(v); });
+}
+
+void World::DispatchPause(bool v) {
+    ForEachLive([v](Behaviour& b) { b.OnApplicationPause(v); });
+}
+
+void World::DispatchQuit() {
+    quitRequested_ = true;
+    ForEachLive([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+void World::DispatchEvents() {
+    auto events = std::move(events_);
+    events_.clear();
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case EventKind::Focus: DispatchFocus(e.value); break;
+            case EventKind::Pause: DispatchPause(e.value); break;
+            case EventKind::Quit: DispatchQuit(); break;
+        }
+    }
+}
+
+// ---- the frame ------------------------------------------------------------
+
+void World::Frame(float realDelta) {
+    const int steps = clock_.BeginFrame(realDelta);
+
+    DispatchEvents();
+
+    for (int i = 0; i < steps; ++i) {
+        clock_.BeginPhysicsStep();
+        ForEachLive([](Behaviour& b) {
+            if (b.started_) b.OnPhysicsStep();
+        });
+        for (auto& s : subsystems_) s.ptr->OnPhysicsStep(*this, Clock::kPhysicsStep);
+        routines_.RunPhysicsStep();
+    }
+
+    auto starting = std::move(toStart_);
+    toStart_.clear();
+    for (Behaviour* b : starting) {
+        if (!IsLive(b) || b->started_) continue;
+        b->started_ = true;
+        b->OnStart();
+    }
+
+    ForEachLive([](Behaviour& b) {
+        if (b.started_) b.OnUpdate();
+    });
+
+    routines_.RunFrame();
+
+    TweenEngine::Instance().Update(clock_.deltaTime(), clock_.unscaledDeltaTime());
+
+    for (auto& s : subsystems_) s.ptr->OnNavigationUpdate(*this, clock_.deltaTime());
+
+    ForEachLive([](Behaviour& b) {
+        if (b.started_) b.OnLateUpdate();
+    });
+
+    for (auto& s : subsystems_) s.ptr->OnDraw(*this);
+
+    RunEndOfFrame();
+    CompactBehaviours();
+}
+
+}  // namespace engine

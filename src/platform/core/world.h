@@ -1,0 +1,175 @@
+#pragma once
+// The World runs the frame and owns everything that lives in it: the active
+// scene, the persistent scene, the clock, the routine scheduler and the
+// engine subsystems. One frame, in order:
+//
+//   events      queued application focus / pause / quit
+//   physics     per 0.02 s step: behaviours' OnPhysicsStep, subsystems
+//               (moves, then triggers and contacts), physics-step routines
+//   start       OnStart of behaviours that have not started
+//   update      OnUpdate
+//   routines    resume routines whose wait is over
+//   tweens      the process-wide tween engine
+//   navigation  agents move and write their transforms
+//   late        OnLateUpdate
+//   draw        subsystems draw
+//   destroy     objects and components destroyed this frame go away
+//
+// Nothing is removed while a phase walks a list: destruction waits for the
+// end of the frame. Behaviours added during a phase join the next one.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/clock.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/subsystem.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class SceneObject;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    // Makes an empty object in the active scene (or under `parent`).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Attaches a detached tree as a root of `scene` (default: active) or under
+    // `parent`, keeping its local pose; wakes and enables its behaviours.
+    SceneObject& Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr,
+                       Scene* scene = nullptr);
+    // Clones a tree (a template or a live object) into the world.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, const Vec3& position,
+                             const Quat& rotation, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame (immediately when called between frames
+    // is not needed: the next frame's end is soon enough).
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Moves a root object to the persistent scene so it survives scene changes.
+    void MarkPersistent(SceneObject& root);
+
+    // Replaces the active scene by an empty one, destroying every object of
+    // the old one at once (disable and destroy hooks run). Call between frames.
+    Scene& ResetActiveScene(std::string name, int buildIndex);
+
+    // Active objects only, in both scenes, depth first.
+    SceneObject* Find(std::string_view name) const;
+    // "Root/Child/Leaf" from a scene root; inactive objects included.
+    SceneObject* FindByPath(std::string_view path) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindBehaviour() const {
+        for (Behaviour* b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b); t && IsLive(b)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindBehaviours() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b); t && IsLive(b)) out.push_back(t);
+        return out;
+    }
+
+    // One frame of `realDelta` seconds (the clock may replace it by its fixed delta).
+    void Frame(float realDelta);
+
+    // Application events: Post* queue them for the next frame's event phase;
+    // Dispatch* deliver them now (the host's event filter, where a phone may
+    // give no time after the event).
+    void PostFocus(bool hasFocus) { events_.push_back({EventKind::Focus, hasFocus}); }
+    void PostPause(bool paused) { events_.push_back({EventKind::Pause, paused}); }
+    void PostQuit() { events_.push_back({EventKind::Quit, true}); }
+    void DispatchFocus(bool hasFocus);
+    void DispatchPause(bool paused);
+    void DispatchQuit();
+    bool quitRequested() const { return quitRequested_; }
+
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> subsystem) {
+        T& ref = *subsystem;
+        subsystems_.push_back({typeid(T), std::move(subsystem)});
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (s.type == typeid(T)) return static_cast<T*>(s.ptr.get());
+        return nullptr;
+    }
+
+    // Called on every scene change before objects go; used by the scene manager.
+    std::vector<std::function<void()>>& beforeSceneChange() { return beforeSceneChange_; }
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+
+    enum class EventKind { Focus, Pause, Quit };
+    struct Event {
+        EventKind kind;
+        bool value;
+    };
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> ptr;
+    };
+
+    static bool IsLive(const Behaviour* b);
+    // Hooks from SceneObject and Behaviour.
+    void OnTreeAttached(SceneObject& root);
+    void OnActiveChanged(SceneObject& root);
+    void OnComponentAdded(Component& c);
+    void OnBehaviourEnabledChanged(Behaviour& b);
+
+    void Register(Behaviour& b);
+    void Awaken(SceneObject& root);
+    void RefreshEnabled(SceneObject& root);
+    void RefreshEnabled(Behaviour& b);
+    void DestroyNow(SceneObject& object);
+    void TearDown(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void DispatchEvents();
+    void RunEndOfFrame();
+    void CompactBehaviours();
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+
+    Clock clock_;
+    RoutineScheduler routines_{clock_};
+    std::unique_ptr<Scene> active_, persistent_;
+    std::vector<Behaviour*> behaviours_;  // registered, in creation order
+    std::vector<Behaviour*> toStart_;
+    std::vector<ObjectHandle> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Event> events_;
+    std::vector<SubsystemEntry> subsystems_;
+    std::vector<std::function<void()>> beforeSceneChange_;
+    bool behaviourHoles_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

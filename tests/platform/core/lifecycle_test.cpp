@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/headless_host.h"
+#include "platform/core/scene_object.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> events;
+
+// The events without physics steps, for tests about other hooks.
+std::vector<std::string> NonPhysics() {
+    std::vector<std::string> out;
+    for (auto& e : events)
+        if (e.find(":physics") == std::string::npos) out.push_back(e);
+    return out;
+}
+
+struct Recorder : ComponentOf<Recorder, Behaviour> {
+    static constexpr std::string_view kTypeName = "Recorder";
+    std::string id;
+    explicit Recorder(std::string i = "") : id(std::move(i)) {}
+    void Note(const char* what) { events.push_back(id + ":" + what); }
+    void OnAwake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnPhysicsStep() override { Note("physics"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "focus" : "blur"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    HeadlessHost host;
+    World& world = host.world();
+};
+
+TEST_F(LifecycleTest, TwoObjectsFollowTheFrameOrder) {
+    auto tree = std::make_unique<SceneObject>("A");
+    tree->AddComponent<Recorder>("a");
+    auto& b = tree->AddChild(std::make_unique<SceneObject>("B"));
+    b.AddComponent<Recorder>("b");
+    EXPECT_TRUE(events.empty()) << "a detached tree runs no hooks";
+    world.Adopt(std::move(tree));
+    // Every wake-up before any enable, so a behaviour's OnEnable can rely on
+    // its neighbours being awake.
+    EXPECT_EQ(events, (std::vector<std::string>{"a:awake", "b:awake", "a:enable", "b:enable"}));
+    events.clear();
+    host.StepFrame();  // 1/60 s: no physics step yet (0.0167 < 0.02)
+    EXPECT_EQ(events, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update",
+                                                "a:late", "b:late"}));
+    events.clear();
+    host.StepFrame();  // 0.033 s: one physics step, before updates
+    EXPECT_EQ(events, (std::vector<std::string>{"a:physics", "b:physics", "a:update", "b:update",
+                                                "a:late", "b:late"}));
+}
+
+TEST_F(LifecycleTest, HidingStopsHooksAndShowingResumesWithoutNewStart) {
+    auto& a = world.CreateObject("A");
+    a.AddComponent<Recorder>("a");
+    host.StepFrame();
+    events.clear();
+    a.SetActive(false);
+    host.StepFrames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:disable"}));
+    events.clear();
+    a.SetActive(true);
+    host.StepFrame();
+    EXPECT_EQ(NonPhysics(), (std::vector<std::string>{"a:enable", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectWakesOnlyWhenFirstShown) {
+    auto tree = std::make_unique<SceneObject>("Hidden");
+    tree->SetActive(false);
+    tree->AddComponent<Recorder>("h");
+    SceneObject& h = world.Adopt(std::move(tree));
+    host.StepFrame();
+    EXPECT_TRUE(events.empty());
+    h.SetActive(true);
+    host.StepFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"h:awake", "h:enable", "h:start", "h:update",
+                                                "h:late"}));
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
+    auto& a = world.CreateObject("A");
+    a.AddComponent<Recorder>("a");
+    ObjectHandle handle = a.handle();
+    host.StepFrame();
+    events.clear();
+    world.Destroy(a);
+    EXPECT_TRUE(handle.Alive()) << "still there until the frame ends";
+    host.StepFrame();
+    EXPECT_FALSE(handle.Alive());
+    EXPECT_EQ(NonPhysics(),
+              (std::vector<std::string>{"a:update", "a:late", "a:disable", "a:destroy"}));
+}
+
+TEST_F(LifecycleTest, FocusReachesLiveBehavioursOnly) {
+    world.CreateObject("A").AddComponent<Recorder>("a");
+    world.CreateObject("B").AddComponent<Recorder>("b").SetEnabled(false);
+    host.StepFrame();
+    events.clear();
+    world.PostFocus(false);
+    EXPECT_TRUE(events.empty()) << "posted events wait for the next frame";
+    host.StepFrame();
+    EXPECT_EQ(events.front(), "a:blur");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "b:blur"), 0);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneReset) {
+    SceneObject& keep = world.CreateObject("Keep");
+    keep.AddComponent<Recorder>("k");
+    world.CreateObject("Drop").AddComponent<Recorder>("d");
+    world.MarkPersistent(keep);
+    events.clear();
+    world.ResetActiveScene("Next", 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"d:disable", "d:destroy"}));
+    EXPECT_EQ(world.Find("Keep"), &keep);
+    EXPECT_EQ(world.Find("Drop"), nullptr);
+    EXPECT_EQ(world.activeScene().buildIndex(), 1);
+}
+
+}  // namespace
+}  // namespace engine
