@@ -56,8 +56,11 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
-    return glm::degrees(2.f * std::acos(d));
+    // atan2 of the relative rotation stays precise near zero, where acos of
+    // the dot product loses most of its digits.
+    const Quat r = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float v = glm::length(Vec3(r.x, r.y, r.z));
+    return glm::degrees(2.f * std::atan2(v, std::abs(r.w)));
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

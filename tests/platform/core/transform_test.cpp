@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/headless_host.h"
+#include "platform/core/scene_object.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathConventions, YawPitchRollFollowTheEngineAxes) {
+    // Positive yaw turns +z toward +x; positive pitch tips +z down; positive roll turns +x toward +y.
+    ExpectNear(QuatFromEuler({0, 90, 0}) * kForward, {1, 0, 0});
+    ExpectNear(QuatFromEuler({90, 0, 0}) * kForward, {0, -1, 0});
+    ExpectNear(QuatFromEuler({0, 0, 90}) * kRight, {0, 1, 0});
+    // Roll applies first, then pitch, then yaw.
+    const Quat q = QuatFromEuler({30, 45, 60});
+    const Quat manual = QuatFromEuler({0, 45, 0}) * QuatFromEuler({30, 0, 0}) * QuatFromEuler({0, 0, 60});
+    EXPECT_LT(AngleBetween(q, manual), 1e-3f);
+}
+
+TEST(MathConventions, EulerRoundTripsIntoZeroTo360) {
+    const Vec3 cases[] = {{10, 20, 30}, {-10, 350, 5}, {80, -90, 0}, {0, 180, 0}};
+    for (const Vec3& e : cases) {
+        const Vec3 back = EulerFromQuat(QuatFromEuler(e));
+        EXPECT_LT(AngleBetween(QuatFromEuler(back), QuatFromEuler(e)), 1e-2f) << e.x << "," << e.y;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.f);
+            EXPECT_LT(back[i], 360.f);
+        }
+    }
+    ExpectNear(EulerFromQuat(QuatFromEuler({-10, 350, 5})), {350, 350, 5}, 1e-2f);
+}
+
+TEST(MathConventions, JoystickHeadingIsAtan2OfHorizontalOverVertical) {
+    const float h = 1, v = 0;  // stick pushed right
+    const float yaw = glm::degrees(std::atan2(h, v));
+    ExpectNear(QuatFromEuler({0, yaw, 0}) * kForward, {1, 0, 0});
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    HeadlessHost host;
+    World& world = host.world();
+};
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+    SceneObject& parent = world.CreateObject("Parent");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    SceneObject& child = world.CreateObject("Child", &parent);
+    child.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+    ExpectNear(parent.transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.transform().TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.transform().TransformVector({0, 0, 1}), {2, 0, 0});
+
+    child.transform().SetPosition({10, 5, 0});
+    ExpectNear(child.transform().localPosition(), {0, 2.5f, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    SceneObject& a = world.CreateObject("A");
+    a.transform().SetLocalPosition({5, 0, 0});
+    a.transform().SetLocalEulerAngles({0, 90, 0});
+    SceneObject& item = world.CreateObject("Item");
+    item.transform().SetLocalPosition({5, 1, 2});
+
+    item.SetParent(&a, true);
+    ExpectNear(item.transform().position(), {5, 1, 2});
+    EXPECT_EQ(item.parent(), &a);
+    EXPECT_EQ(&a.transform().GetChild(0), &item.transform());
+
+    item.SetParent(nullptr, false);
+    ExpectNear(item.transform().position(), item.transform().localPosition());
+    EXPECT_EQ(world.activeScene().Find("Item"), &item);
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardTowardTheTarget) {
+    SceneObject& o = world.CreateObject("Eye");
+    o.transform().SetPosition({1, 0, 1});
+    o.transform().LookAt({1, 0, -4});
+    ExpectNear(o.transform().forward(), {0, 0, -1});
+    ExpectNear(o.transform().up(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, LookupsByNamePathAndTagSeeOnlyWhatTheyShould) {
+    SceneObject& root = world.CreateObject("Terminal");
+    SceneObject& desk = world.CreateObject("Desk", &root);
+    SceneObject& tray = world.CreateObject("Tray", &desk);
+    tray.SetTag("Money");
+    EXPECT_EQ(world.FindByPath("Terminal/Desk/Tray"), &tray);
+    EXPECT_EQ(root.FindChild("Desk/Tray"), &tray);
+    EXPECT_EQ(tray.path(), "Terminal/Desk/Tray");
+    EXPECT_EQ(world.FindWithTag("Money"), &tray);
+    desk.SetActive(false);
+    EXPECT_EQ(world.Find("Tray"), nullptr) << "name lookup sees active objects only";
+    EXPECT_EQ(world.FindWithTag("Money"), nullptr);
+    EXPECT_EQ(world.FindByPath("Terminal/Desk/Tray"), &tray) << "path lookup sees hidden ones";
+    EXPECT_FALSE(tray.activeInHierarchy());
+    EXPECT_TRUE(tray.activeSelf());
+}
+
+struct Follow : ComponentOf<Follow, Behaviour> {
+    static constexpr std::string_view kTypeName = "Follow";
+    SceneObject* target = nullptr;
+    void VisitReferences(ReferenceVisitor& v) override { v.Visit(target); }
+};
+
+TEST_F(TransformTest, ClonedTreesPointIntoThemselves) {
+    auto tpl = std::make_unique<SceneObject>("Car");
+    SceneObject& wheel = tpl->AddChild(std::make_unique<SceneObject>("Wheel"));
+    wheel.transform().SetLocalPosition({1, 0, 0});
+    Follow& f = tpl->AddComponent<Follow>();
+    f.target = &wheel;
+    SceneObject outside("Outside");
+    Follow& g = wheel.AddComponent<Follow>();
+    g.target = &outside;
+
+    SceneObject& car = world.Instantiate(*tpl, Vec3(0, 0, 10), kIdentityQuat);
+    SceneObject* clonedWheel = car.FindChild("Wheel");
+    ASSERT_NE(clonedWheel, nullptr);
+    EXPECT_EQ(car.GetComponent<Follow>()->target, clonedWheel);
+    EXPECT_EQ(clonedWheel->GetComponent<Follow>()->target, &outside) << "outside refs stay";
+    ExpectNear(clonedWheel->transform().position(), {1, 0, 10});
+}
+
+}  // namespace
+}  // namespace engine
