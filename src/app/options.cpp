@@ -1,0 +1,91 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: airport [options]\n"
+           "  --headless         run without a window (fixed 1/60 s frames)\n"
+           "  --seed N           seed of all game randomness (default 1)\n"
+           "  --data-dir DIR     where saves and logs go (default: the user's data folder)\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of real (headless: simulated) time\n"
+           "  --screenshot FILE  write a PNG of the last frame (window only)\n"
+           "  --report           print a JSON summary on standard output at exit\n"
+           "  --verbose          print diagnostic lines\n"
+           "  --help             this text\n"
+           "exit status: 0 goal reached, 1 not reached, 2 bad usage or bad data\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](size_t& i, const std::string& flag, std::string& value) {
+        if (i + 1 >= args.size()) {
+            r.error = flag + " needs a value";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed") {
+            int64_t n;
+            if (!need(i, a, v)) break;
+            if (!ParseInt(v, n) || n < 0) r.error = "--seed takes a whole number >= 0, not '" + v + "'";
+            else o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--data-dir") {
+            if (!need(i, a, v)) break;
+            if (v.empty()) r.error = "--data-dir needs a folder path";
+            else o.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!need(i, a, v)) break;
+            if (v.empty()) r.error = "--screenshot needs a file path";
+            else o.screenshot = v;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!need(i, a, v)) break;
+            if (!ParseInt(v, n) || n <= 0) r.error = "--frames takes a whole number > 0, not '" + v + "'";
+            else o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!need(i, a, v)) break;
+            if (!ParseDouble(v, s) || s <= 0) r.error = "--seconds takes a number > 0, not '" + v + "'";
+            else o.seconds = s;
+        } else {
+            r.error = "unknown option '" + a + "'";
+        }
+    }
+    if (r.error.empty() && o.headless && !o.screenshot.empty())
+        r.error = "--screenshot needs a window; drop --headless to take one";
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The executable's command line. Options choose how the game runs (window or
+// headless, seed, data folder, how long, what to write at the end), never what
+// the game does.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool report = false;
+    bool verbose = false;
+    bool help = false;
+    uint64_t seed = 1;
+    std::string dataDir;     // empty: the user's data folder
+    std::string screenshot;  // PNG of the last frame; empty: none
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app
