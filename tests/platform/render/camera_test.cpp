@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/headless_host.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+
+namespace engine {
+namespace {
+
+struct CameraCase {
+    Vec3 position;
+    Vec3 euler;
+    float fov;
+    int width, height;
+};
+
+class CameraTest : public ::testing::TestWithParam<CameraCase> {
+protected:
+    HeadlessHost host;
+};
+
+TEST_P(CameraTest, ScreenPointRayPassesThroughTheProjectedPoint) {
+    const CameraCase& c = GetParam();
+    SceneObject& o = host.world().CreateObject("Cam");
+    o.transform().SetPosition(c.position);
+    o.transform().SetEulerAngles(c.euler);
+    Camera& cam = o.AddComponent<Camera>();
+    cam.fieldOfView = c.fov;
+    cam.SetViewportSize(c.width, c.height);
+
+    const Vec2 pixels[] = {{0, 0}, {float(c.width), float(c.height)}, {c.width * 0.3f, 17.f}};
+    for (Vec2 px : pixels) {
+        Ray ray = cam.ScreenPointToRay(px);
+        EXPECT_NEAR(glm::length(ray.direction), 1.f, 1e-5f);
+        Vec3 world = ray.GetPoint(12.5f);
+        Vec3 back = cam.WorldToScreen(world);
+        EXPECT_NEAR(back.x, px.x, 1e-2f);
+        EXPECT_NEAR(back.y, px.y, 1e-2f);
+        EXPECT_GT(back.z, 0.f);
+        Vec3 again = cam.ScreenToWorld(back);
+        EXPECT_NEAR(glm::distance(again, world), 0.f, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, CameraTest,
+                         ::testing::Values(CameraCase{{0, 0, 0}, {0, 0, 0}, 60, 540, 960},
+                                           CameraCase{{3, 12, -8}, {45, 30, 0}, 40, 960, 540},
+                                           CameraCase{{-5, 2, 9}, {10, 200, 15}, 75, 300, 300}));
+
+TEST(CameraProjection, AxesFollowTheWorldConventions) {
+    HeadlessHost host;
+    SceneObject& o = host.world().CreateObject("Cam");
+    Camera& cam = o.AddComponent<Camera>();
+    cam.SetViewportSize(100, 200);
+    // Looking along +z: +x is right of centre, +y is above (smaller pixel y).
+    Vec3 centre = cam.WorldToScreen({0, 0, 10});
+    EXPECT_NEAR(centre.x, 50.f, 1e-3f);
+    EXPECT_NEAR(centre.y, 100.f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.f, 1e-4f);
+    EXPECT_GT(cam.WorldToScreen({1, 0, 10}).x, 50.f);
+    EXPECT_LT(cam.WorldToScreen({0, 1, 10}).y, 100.f);
+    EXPECT_TRUE(Camera::IsBehind(cam.WorldToScreen({0, 0, -3})));
+    EXPECT_FALSE(Camera::IsBehind(centre));
+}
+
+TEST(CameraMain, PrefersTheTaggedActiveCamera) {
+    HeadlessHost host;
+    World& w = host.world();
+    EXPECT_EQ(Camera::main(w), nullptr);
+    Camera& first = w.CreateObject("A").AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(w), &first);
+    SceneObject& tagged = w.CreateObject("B");
+    tagged.SetTag("MainCamera");
+    Camera& second = tagged.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(w), &second);
+    tagged.SetActive(false);
+    EXPECT_EQ(Camera::main(w), &first);
+}
+
+}  // namespace
+}  // namespace engine
