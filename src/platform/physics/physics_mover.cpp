@@ -1,5 +1,6 @@
 #include "platform/physics/physics_mover.h"
 
+#include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
 
 namespace engine {
@@ -7,8 +8,9 @@ namespace engine {
 bool PhysicsMover::IsMoved(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         for (int i = 0; i < o->componentCount(); ++i) {
-            auto* mover = dynamic_cast<const PhysicsMover*>(&o->component(i));
-            if (mover && mover->isActiveAndEnabled()) return true;
+            const Component& c = o->component(i);
+            if (!c.IsBehaviour() || !dynamic_cast<const PhysicsMover*>(&c)) continue;
+            if (static_cast<const Behaviour&>(c).isActiveAndEnabled()) return true;
         }
     }
     return false;
