@@ -6,10 +6,14 @@
 // it a type name for lookups and a copy-based Clone for template instancing.
 // Components that hold references to objects or other components list them
 // in VisitReferences so that a cloned tree points at its own members rather
-// than at the template's.
+// than at the template's. A component that declares its fields
+// (platform/core/fields.h) gets this for free: every declared reference
+// field is visited.
 
 #include <memory>
 #include <string_view>
+
+#include "platform/core/fields.h"
 
 namespace engine {
 
@@ -67,6 +71,16 @@ public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // Declared fields include the base's (DeclareFields calls the base's),
+    // so the base's own visit runs only when it declares nothing.
+    void VisitReferences(ReferenceVisitor& visitor) override {
+        if constexpr (HasDeclaredFields<Derived>) {
+            if constexpr (!HasDeclaredFields<Base>) Base::VisitReferences(visitor);
+            VisitFieldReferences(FieldsOf<Derived>(), static_cast<Derived*>(this), visitor);
+        } else {
+            Base::VisitReferences(visitor);
+        }
     }
 };
 
