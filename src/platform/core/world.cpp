@@ -152,6 +152,27 @@ SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     return ref;
 }
 
+std::vector<SceneObject*> World::AdoptAll(std::vector<std::unique_ptr<SceneObject>> trees,
+                                          Scene* scene) {
+    Scene* target = scene ? scene : active_.get();
+    std::vector<SceneObject*> roots;
+    for (auto& tree : trees) {
+        SceneObject& ref = *tree;
+        tree->parent_ = nullptr;
+        tree->SetWorldRecursive(this, target);
+        tree->RecomputeActive(true);
+        tree->transform_.MarkDirty();
+        target->roots_.push_back(std::move(tree));
+        roots.push_back(&ref);
+    }
+    // Every tree is in place before the first hook runs.
+    for (SceneObject* r : roots)
+        for (Behaviour* b : BehavioursOf(*r)) Register(*b);
+    for (SceneObject* r : roots) Awaken(*r);
+    for (SceneObject* r : roots) RefreshEnabled(*r);
+    return roots;
+}
+
 SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent) {
     return Adopt(original.CloneTree(), parent);
 }
@@ -385,6 +406,8 @@ void World::Frame(float realDelta) {
 
     RunEndOfFrame();
     CompactBehaviours();
+
+    for (auto& s : subsystems_) s.ptr->OnFrameEnd(*this);
 }
 
 }  // namespace engine

@@ -59,6 +59,10 @@ public:
     // `parent`, keeping its local pose; wakes and enables its behaviours.
     SceneObject& Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr,
                        Scene* scene = nullptr);
+    // Attaches several detached trees as roots of `scene` (default: active)
+    // before any hook runs, so no behaviour sees a half-attached scene.
+    std::vector<SceneObject*> AdoptAll(std::vector<std::unique_ptr<SceneObject>> trees,
+                                       Scene* scene = nullptr);
     // Clones a tree (a template or a live object) into the world.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, const Vec3& position,
