@@ -2,7 +2,7 @@
 // A Behaviour is a component with an enabled flag and life-cycle hooks that
 // the World calls in the frame order:
 //
-//   OnAwake       once, when the object is first active in a world
+//   OnWake       once, when the object is first active in a world
 //   OnEnable      each time the behaviour becomes enabled and active
 //   OnStart       once, before its first per-frame step
 //   OnPhysicsStep each fixed 0.02 s physics step
@@ -44,7 +44,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-    virtual void OnAwake() {}
+    virtual void OnWake() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
     virtual void OnPhysicsStep() {}

@@ -89,7 +89,7 @@ void World::Awaken(SceneObject& root) {
     for (Behaviour* b : BehavioursOf(root)) {
         if (!b->awoken_ && !b->destroyed_ && b->object().activeInHierarchy()) {
             b->awoken_ = true;
-            b->OnAwake();
+            b->OnWake();
         }
     }
 }
@@ -126,7 +126,7 @@ void World::OnComponentAdded(Component& c) {
     Register(b);
     if (b.object().activeInHierarchy() && !b.awoken_) {
         b.awoken_ = true;
-        b.OnAwake();
+        b.OnWake();
     }
     RefreshEnabled(b);
 }

@@ -25,7 +25,7 @@ struct Recorder : ComponentOf<Recorder, Behaviour> {
     std::string id;
     explicit Recorder(std::string i = "") : id(std::move(i)) {}
     void Note(const char* what) { events.push_back(id + ":" + what); }
-    void OnAwake() override { Note("awake"); }
+    void OnWake() override { Note("awake"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
     void OnPhysicsStep() override { Note("physics"); }
