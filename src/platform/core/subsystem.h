@@ -18,6 +18,9 @@ public:
     virtual void OnDraw(World&) {}
     // Before the active scene's objects are destroyed by a scene change.
     virtual void OnSceneUnloading(World&) {}
+    // Before the world tears down all its objects: no more notifications to
+    // game code from here on (their disable hooks still run).
+    virtual void OnWorldClosing(World&) {}
     // After the end-of-frame destruction, outside every phase: the safe
     // point for replacing the active scene.
     virtual void OnFrameEnd(World&) {}

@@ -49,6 +49,7 @@ World::World()
 World::~World() {
     // Tear down without running gameplay: destroy hooks still run so that
     // behaviours release what they registered with subsystems.
+    for (auto& sub : subsystems_) sub.ptr->OnWorldClosing(*this);
     for (Scene* s : {active_.get(), persistent_.get()})
         for (int i = 0; i < s->rootCount(); ++i) TearDown(s->root(i));
     routines_.StopEverything();
