@@ -1,0 +1,231 @@
+#include "platform/navigation/nav_mesh_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+
+// Keeps Recast's error lines so a failed build can say why.
+class CollectingContext : public rcContext {
+public:
+    CollectingContext() : rcContext(true) {}
+    std::string errors;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category != RC_LOG_ERROR) return;
+        if (!errors.empty()) errors += "; ";
+        errors.append(msg, static_cast<size_t>(len));
+    }
+};
+
+struct FreeHeightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct FreeContours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct FreePolyMesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct FreeDetail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+// Convex hull of points in the x-z plane (monotone chain), as x, y, z triples
+// with y unused, which is the polygon form rcMarkConvexPolyArea takes.
+std::vector<float> HullXZ(std::vector<Vec2> p) {
+    std::sort(p.begin(), p.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+        hull[k++] = p[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    std::vector<float> out;
+    for (const Vec2& v : hull) out.insert(out.end(), {v.x, 0.f, v.y});
+    return out;
+}
+
+}  // namespace
+
+void NavMeshBuilder::AddSurface(const Vec3 (&corners)[4]) {
+    const int base = static_cast<int>(verts_.size() / 3);
+    for (const Vec3& c : corners) verts_.insert(verts_.end(), {c.x, c.y, c.z});
+    tris_.insert(tris_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void NavMeshBuilder::AddObstacle(const std::vector<Vec3>& corners) {
+    obstacles_.push_back(corners);
+}
+
+bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) const {
+    const NavMeshSettings& s = settings_;
+    if (tris_.empty()) {
+        error =
+            "no walkable surface: add a NavSurface component to the floor objects of the scene "
+            "before building the navigation mesh";
+        return false;
+    }
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 ||
+        s.agentMaxClimb < 0) {
+        error =
+            "navigation settings out of range: cellSize, cellHeight and agentHeight must be "
+            "above 0, agentRadius and agentMaxClimb at least 0";
+        return false;
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    const int nverts = static_cast<int>(verts_.size() / 3);
+    const int ntris = static_cast<int>(tris_.size() / 3);
+    rcCalcBounds(verts_.data(), nverts, cfg.bmin, cfg.bmax);
+    // Headroom above the highest surface, so its spans are not cut short.
+    cfg.bmax[1] += s.agentHeight + cfg.ch;
+    cfg.bmin[1] -= cfg.ch;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    constexpr long kMaxCells = 4000L * 4000L;
+    if (static_cast<long>(cfg.width) * cfg.height > kMaxCells) {
+        error = "the walkable area spans " + std::to_string(cfg.width) + " x " +
+                std::to_string(cfg.height) +
+                " cells, more than one mesh holds: raise cellSize or shrink the NavSurfaces";
+        return false;
+    }
+
+    CollectingContext ctx;
+    auto fail = [&](const char* stage) {
+        error = std::string("navigation mesh build failed while ") + stage;
+        if (!ctx.errors.empty()) error += " (" + ctx.errors + ")";
+        return false;
+    };
+
+    std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return fail("allocating the voxel grid: raise cellSize");
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nverts, tris_.data(),
+                            ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts_.data(), nverts, tris_.data(), areas.data(), ntris,
+                              *solid, cfg.walkableClimb))
+        return fail("rasterizing the surfaces");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, FreeCompact> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                           *chf))
+        return fail("compacting the voxel grid");
+    solid.reset();
+
+    // Carve before eroding, so the agent radius is kept off obstacles as it
+    // is off the outer edges. Each footprint grows by half a cell so that a
+    // wall thinner than a cell still covers the cells it crosses.
+    const float pad = cfg.cs * 0.5f;
+    for (const std::vector<Vec3>& box : obstacles_) {
+        std::vector<Vec2> footprint;
+        float ymin = box.front().y, ymax = box.front().y;
+        for (const Vec3& c : box) {
+            ymin = std::min(ymin, c.y);
+            ymax = std::max(ymax, c.y);
+            for (float dx : {-pad, pad})
+                for (float dz : {-pad, pad}) footprint.push_back({c.x + dx, c.z + dz});
+        }
+        std::vector<float> hull = HullXZ(std::move(footprint));
+        rcMarkConvexPolyArea(&ctx, hull.data(), static_cast<int>(hull.size() / 3),
+                             ymin - s.agentMaxClimb, ymax, RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("keeping the agent radius off the edges");
+    if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("building regions");
+
+    std::unique_ptr<rcContourSet, FreeContours> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                                      *contours))
+        return fail("tracing region contours");
+    std::unique_ptr<rcPolyMesh, FreePolyMesh> mesh(rcAllocPolyMesh());
+    if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh))
+        return fail("building polygons");
+    std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
+        return fail("building the height detail");
+    if (mesh->npolys == 0) {
+        error =
+            "the NavSurfaces leave no walkable ground: they are narrower than two agent radii, "
+            "steeper than agentMaxSlope, lack agentHeight headroom, or NavObstacles cover them";
+        return false;
+    }
+    if (mesh->nverts >= 0xffff) {
+        error = "the navigation mesh has too many vertices for one tile: raise cellSize";
+        return false;
+    }
+    for (int i = 0; i < mesh->npolys; ++i)
+        mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = mesh->verts;
+    params.vertCount = mesh->nverts;
+    params.polys = mesh->polys;
+    params.polyAreas = mesh->areas;
+    params.polyFlags = mesh->flags;
+    params.polyCount = mesh->npolys;
+    params.nvp = mesh->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, mesh->bmin);
+    rcVcopy(params.bmax, mesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return fail("packing the mesh for Detour: raise cellSize");
+    out.assign(data, data + size);
+    dtFree(data);
+    return true;
+}
+
+}  // namespace engine
