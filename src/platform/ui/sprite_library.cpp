@@ -1,0 +1,143 @@
+#include "platform/ui/sprite_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+
+namespace engine {
+namespace {
+
+// Coverage of a signed distance (negative inside) over about one texel.
+float Cover(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// Fills a size x size sprite from a shader taking the texel centre in
+// -1..1 (y up) and the size of one texel in those units.
+SpritePixels Paint(int size, const std::function<Rgba(Vec2, float)>& shade) {
+    SpritePixels s;
+    s.width = s.height = size;
+    s.rgba.resize(size_t(size) * size * 4);
+    const float texel = 2.f / float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vec2 p{(x + 0.5f) * texel - 1.f, 1.f - (y + 0.5f) * texel};
+            const Rgba c = shade(p, texel);
+            uint8_t* out = &s.rgba[(size_t(y) * size + x) * 4];
+            out[0] = uint8_t(std::lround(std::clamp(c.r, 0.f, 1.f) * 255.f));
+            out[1] = uint8_t(std::lround(std::clamp(c.g, 0.f, 1.f) * 255.f));
+            out[2] = uint8_t(std::lround(std::clamp(c.b, 0.f, 1.f) * 255.f));
+            out[3] = uint8_t(std::lround(std::clamp(c.a, 0.f, 1.f) * 255.f));
+        }
+    return s;
+}
+
+// Shapes leave a one-texel clear margin so filtering never bleeds in
+// neighbours from the atlas.
+constexpr float kEdge = 0.96f;
+
+SpritePixels Circle() {
+    return Paint(128, [](Vec2 p, float t) {
+        return Rgba{1, 1, 1, Cover((glm::length(p) - kEdge) / t)};
+    });
+}
+
+SpritePixels Ring() {
+    return Paint(128, [](Vec2 p, float t) {
+        const float d = std::abs(glm::length(p) - (kEdge - 0.09f)) - 0.09f;
+        return Rgba{1, 1, 1, Cover(d / t)};
+    });
+}
+
+SpritePixels Coin() {
+    return Paint(128, [](Vec2 p, float t) {
+        const float r = glm::length(p);
+        const float disc = Cover((r - kEdge) / t);
+        // Darker rim, a thin groove, a lit upper-left face.
+        const float rim = Cover((0.78f - r) / t);
+        const float groove = Cover((std::abs(r - 0.66f) - 0.035f) / t);
+        const float light = 0.12f * std::clamp(p.y - p.x, -1.f, 1.f);
+        Rgba c{0.80f, 0.55f, 0.10f, disc};
+        const float face = rim * (1.f - groove);
+        c.r += face * (0.18f + light);
+        c.g += face * (0.22f + light);
+        c.b += face * (0.05f + light * 0.5f);
+        return c;
+    });
+}
+
+SpritePixels Arrow() {
+    return Paint(128, [](Vec2 p, float t) {
+        // Head: a triangle from y = 0.05 to the tip at 0.92; shaft below it.
+        const float headHalf = 0.85f * (0.92f - p.y) / 0.87f;
+        const float head = (p.y >= 0.05f && p.y <= 0.92f) ? Cover((std::abs(p.x) - headHalf) / t)
+                                                          : 0.f;
+        const float shaft = (p.y < 0.06f && p.y > -0.92f) ? Cover((std::abs(p.x) - 0.32f) / t)
+                                                          : 0.f;
+        return Rgba{1, 1, 1, std::max(head, shaft)};
+    });
+}
+
+SpritePixels RoundedRect() {
+    constexpr int kSize = 64;
+    constexpr float kRadius = 22.f;  // texels
+    SpritePixels s = Paint(kSize, [](Vec2 p, float t) {
+        // Work in texels from the sprite centre.
+        const Vec2 q = glm::abs(p / t);
+        const float half = kSize / 2.f - 1.f;  // one clear texel
+        const Vec2 d = q - Vec2(half - kRadius);
+        const float outside = glm::length(glm::max(d, Vec2(0.f))) +
+                              std::min(std::max(d.x, d.y), 0.f) - kRadius;
+        return Rgba{1, 1, 1, Cover(outside)};
+    });
+    s.border = 24;
+    return s;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary() {
+    sprites_["circle"] = Circle();
+    sprites_["ring"] = Ring();
+    sprites_["coin"] = Coin();
+    sprites_["arrow"] = Arrow();
+    sprites_["roundedRect"] = RoundedRect();
+}
+
+const SpritePixels* SpriteLibrary::Find(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+bool SpriteLibrary::Add(std::string name, SpritePixels pixels) {
+    const size_t want = size_t(std::max(pixels.width, 0)) * size_t(std::max(pixels.height, 0)) * 4;
+    if (name.empty() || pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != want) {
+        LogError("sprite '" + name + "' not added: it needs a name, a positive size and width x " +
+                 "height x 4 bytes of RGBA (got " + std::to_string(pixels.width) + " x " +
+                 std::to_string(pixels.height) + " with " + std::to_string(pixels.rgba.size()) +
+                 " bytes)");
+        return false;
+    }
+    sprites_[std::move(name)] = std::move(pixels);
+    ++version_;
+    return true;
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [name, _] : sprites_) out.push_back(name);
+    return out;
+}
+
+std::string SpriteLibrary::NameList() const {
+    std::string out;
+    for (auto& [name, _] : sprites_) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace engine

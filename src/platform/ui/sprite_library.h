@@ -1,0 +1,50 @@
+#pragma once
+// SpriteLibrary: the overlay's textures, made in code and looked up by name.
+// Built in: "circle" (a disc), "ring" (a circle outline), "coin" (a gold
+// coin), "arrow" (pointing up), "roundedRect" (sliceable, border 24 texels).
+// Shapes other than the coin are white with soft edges so an Image's colour
+// tints them. More sprites can be added at run time; the painter notices
+// the change (version) and rebuilds its texture atlas.
+//
+// The Overlay owns the library; the library owns the pixels.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct SpritePixels {
+    int width = 0;
+    int height = 0;
+    // Texels kept at their size when the sprite is drawn sliced (one value
+    // for all four sides).
+    int border = 0;
+    // Rows from the top, 4 bytes per texel: R, G, B, A, not premultiplied.
+    std::vector<uint8_t> rgba;
+};
+
+class SpriteLibrary {
+public:
+    SpriteLibrary();
+
+    // Null when no sprite has that name.
+    const SpritePixels* Find(std::string_view name) const;
+    // Adds or replaces a sprite. The pixel count must match the size;
+    // returns false and logs how to fix it otherwise.
+    bool Add(std::string name, SpritePixels pixels);
+    std::vector<std::string> names() const;
+    // "circle, coin, ..." for messages.
+    std::string NameList() const;
+    // Raised by every Add.
+    uint64_t version() const { return version_; }
+    const std::map<std::string, SpritePixels, std::less<>>& all() const { return sprites_; }
+
+private:
+    std::map<std::string, SpritePixels, std::less<>> sprites_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine
