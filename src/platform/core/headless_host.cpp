@@ -16,8 +16,9 @@ HeadlessHost::HeadlessHost(uint64_t seed, float frameDelta)
 }
 
 HeadlessHost::~HeadlessHost() {
-    world_.reset();
+    // Kill callbacks may reach into the run's objects, so they go first.
     TweenEngine::Instance().KillAll();
+    world_.reset();
 }
 
 void HeadlessHost::StepFrames(int count) {
