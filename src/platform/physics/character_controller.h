@@ -1,0 +1,68 @@
+#pragma once
+// The capsule a character walks with (the player). It is a solid collider
+// of its own — trigger volumes see it, so pads and areas notice the player —
+// and a PhysicsMover, so its trigger pairs count.
+//
+// Move(motion) sweeps the capsule (`radius`, full `height`, `center` in the
+// object's space, upright along world y) and slides it along solid
+// colliders, keeping `skinWidth` away from them; triggers never block it.
+// The move runs in three legs: up by `stepOffset` when it has sideways
+// motion and stood on the ground, then sideways, then down by the step and
+// any downward motion, so edges up to `stepOffset` high are climbed.
+// Surfaces steeper than `slopeLimit` degrees are walls: sliding along them
+// never climbs. A capsule that starts inside a solid collider is pushed out
+// first.
+//
+// Each solid collider touched during a Move is reported once to every
+// enabled behaviour of the object (Behaviour::OnControllerHit), after the
+// capsule has moved, so handlers may disable the controller or move the
+// object. A disabled controller (or one on a hidden object) moves nothing.
+//
+// The object's scale sizes the capsule as it does a CapsuleCollider; its
+// rotation does not turn it. The controller owns nothing.
+
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_mover.h"
+
+namespace engine {
+
+class CharacterController : public ComponentOf<CharacterController, Collider>,
+                            public PhysicsMover {
+public:
+    static constexpr std::string_view kTypeName = "CharacterController";
+
+    // Bits of the value Move returns.
+    enum CollisionFlag : int { kNone = 0, kSides = 1, kAbove = 2, kBelow = 4 };
+
+    float radius = 0.5f;
+    float height = 2.f;
+    float stepOffset = 0.3f;
+    float skinWidth = 0.08f;
+    float slopeLimit = 45.f;
+
+    // Moves by `motion` (world units) and returns the CollisionFlag bits of
+    // what it touched.
+    int Move(const Vec3& motion);
+    // Whether the last Move ended standing on a walkable surface.
+    bool isGrounded() const { return grounded_; }
+    int collisionFlags() const { return flags_; }
+
+    ColliderGeometry LocalGeometry() const override;
+    ColliderGeometry WorldGeometry() const override;
+    bool trigger() const override { return false; }
+
+    static void DeclareFields(Fields<CharacterController>& f);
+
+    CharacterController() = default;
+    // Copies carry settings, not the state of the last move.
+    CharacterController(const CharacterController& other);
+
+private:
+    bool grounded_ = false;
+    int flags_ = kNone;
+};
+
+}  // namespace engine
