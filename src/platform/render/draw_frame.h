@@ -1,0 +1,104 @@
+#pragma once
+// DrawFrame: everything one frame draws, gathered by the Renderer from its
+// components and handed to a back-end. Meshes are grouped into batches of
+// the same shape and texture so each batch is one instanced draw; per-object
+// colour and texture transforms travel with the instance, so objects that
+// differ only in colour still share a batch. The frame owns its arrays and is
+// reused from frame to frame to avoid allocations.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
+
+namespace engine {
+
+class Material;
+class Texture;
+
+struct RenderEnvironment {
+    // Direction the light travels (from the sun toward the ground).
+    Vec3 lightDirection = glm::normalize(Vec3(0.35f, -1.f, 0.55f));
+    Color lightColor{1.f, 0.97f, 0.92f, 1};
+    float lightIntensity = 0.75f;
+    Color ambient{0.52f, 0.56f, 0.62f, 1};
+    bool shadows = true;
+    // Half the side of the square around the view's focus that casts shadows.
+    float shadowExtent = 30.f;
+    float shadowStrength = 0.45f;
+};
+
+struct MeshInstance {
+    Mat4 model;
+    Vec4 color;
+    Vec4 textureST;  // scale x, scale y, offset x, offset y
+};
+
+struct MeshBatch {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    const Texture* texture = nullptr;  // null: plain colour
+    bool transparent = false;
+    bool unlit = false;
+    bool castShadows = true;
+    std::vector<MeshInstance> instances;
+};
+
+struct ParticleInstance {
+    Vec3 position;
+    float size;
+    Vec4 color;
+    float rotation;  // degrees about the view axis
+};
+
+struct ParticleBatch {
+    const Texture* texture = nullptr;
+    bool additive = false;
+    float viewDepth = 0;  // for back-to-front order
+    std::vector<ParticleInstance> particles;
+};
+
+struct LineVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 color;
+};
+
+// A strip of triangles (a list, three vertices each) with its own texture.
+struct LineBatch {
+    const Texture* texture = nullptr;
+    bool transparent = true;
+    std::vector<LineVertex> vertices;
+};
+
+struct FrameView {
+    Mat4 view{1}, projection{1};
+    Vec3 cameraPosition{0};
+    Vec3 cameraForward{0, 0, 1};
+    Color clearColor;
+    int width = 1, height = 1;
+};
+
+class DrawFrame {
+public:
+    FrameView view;
+    RenderEnvironment environment;
+    Mat4 lightViewProjection{1};
+    std::vector<MeshBatch> batches;
+    std::vector<ParticleBatch> particles;
+    std::vector<LineBatch> lines;
+
+    // Empties the frame; mesh batches stay (empty) so their arrays are reused.
+    void Clear();
+    // One primitive drawn with a material's colour, main texture and flags.
+    void AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
+                 bool castShadows);
+    // A batch for one particle system; fill its `particles`.
+    ParticleBatch& AddParticles(const Texture* texture, bool additive, float viewDepth);
+    LineBatch& AddLine(const Texture* texture, bool transparent);
+
+    int instanceCount() const;
+    int particleCount() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,532 @@
+#include "platform/render/gl_backend.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/render/draw_frame.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+// Every shader is written for GLSL ES 3.00 and compiled with a desktop
+// header; the bodies use nothing desktop-only.
+constexpr const char* kDesktopHeader = "#version 330 core\n";
+
+constexpr const char* kMeshVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iTextureST;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPosition;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vUv = aUv * iTextureST.xy + iTextureST.zw;
+    vColor = iColor;
+    vShadowPosition = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPosition;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uHasTexture;
+uniform int uUnlit;
+uniform int uShadows;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+out vec4 fragColor;
+float Lit(float facing) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Surfaces turned away from the sun need more bias against acne.
+    float bias = mix(0.004, 0.0008, facing);
+    float sum = 0.0;
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return sum * 0.25;
+}
+void main() {
+    vec4 base = vColor;
+    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    if (base.a < 0.02) discard;
+    if (uUnlit == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    float shade = 1.0 - uShadowStrength * (1.0 - Lit(facing));
+    // A touch of sky from above keeps vertical faces from going flat.
+    vec3 sky = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 light = sky * mix(1.0, shade, 0.6) + uLightColor * facing * shade;
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(
+precision highp float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* kParticleVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in float iRotation;
+uniform mat4 uView;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 right = vec3(uView[0][0], uView[1][0], uView[2][0]);
+    vec3 up = vec3(uView[0][1], uView[1][1], uView[2][1]);
+    float a = radians(iRotation);
+    vec2 c = vec2(aCorner.x * cos(a) - aCorner.y * sin(a), aCorner.x * sin(a) + aCorner.y * cos(a));
+    vec3 world = iPositionSize.xyz + (right * c.x + up * c.y) * iPositionSize.w;
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kColorVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTexturedFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTexture == 1) c *= texture(uTexture, vUv);
+    if (c.a < 0.01) discard;
+    fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* body, const char* what) {
+    GLuint shader = glCreateShader(type);
+    const char* sources[] = {kDesktopHeader, body};
+    glShaderSource(shader, 2, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("the ") + what +
+                                 " shader does not compile on this GL driver (needs OpenGL 3.3 "
+                                 "core): " + log);
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, const char* what) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("the ") + what + " shaders do not link: " + log);
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+// Instance attributes of meshes: a mat4 (locations 3..6), colour, texture ST.
+void MeshInstanceAttributes(GLuint instanceVbo) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(MeshInstance);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GLuint(3 + i));
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(Vec4) * size_t(i)));
+        glVertexAttribDivisor(GLuint(3 + i), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshInstance, textureST)));
+    glVertexAttribDivisor(8, 1);
+}
+
+}  // namespace
+
+struct GlBackend::State {
+    GLuint meshProgram = 0, depthProgram = 0, particleProgram = 0, lineProgram = 0;
+    std::array<GpuMesh, kPrimitiveShapeCount> meshes;
+    GLuint instanceVbo = 0;
+    GLuint particleVao = 0, particleQuadVbo = 0, particleInstanceVbo = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    int width = 1, height = 1;
+};
+
+GlBackend::GlBackend() : s_(std::make_unique<State>()) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        throw std::runtime_error("no current OpenGL context: make the GlBackend after the window's "
+                                 "GL context is created and current");
+    s_->meshProgram = Link(kMeshVertex, kMeshFragment, "lit mesh");
+    s_->depthProgram = Link(kDepthVertex, kDepthFragment, "shadow depth");
+    s_->particleProgram = Link(kParticleVertex, kTexturedFragment, "particle");
+    s_->lineProgram = Link(kColorVertex, kTexturedFragment, "line");
+
+    glGenBuffers(1, &s_->instanceVbo);
+    for (int i = 0; i < kPrimitiveShapeCount; ++i) {
+        const Mesh& m = Mesh::Primitive(PrimitiveShape(i));
+        GpuMesh& g = s_->meshes[size_t(i)];
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(Vertex)),
+                     m.vertices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)),
+                     m.indices().data(), GL_STATIC_DRAW);
+        g.indexCount = GLsizei(m.indices().size());
+        MeshInstanceAttributes(s_->instanceVbo);
+    }
+
+    // Particles: one quad, per-instance position+size, colour, rotation.
+    glGenVertexArrays(1, &s_->particleVao);
+    glBindVertexArray(s_->particleVao);
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &s_->particleQuadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->particleQuadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &s_->particleInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->particleInstanceVbo);
+    const GLsizei ps = sizeof(ParticleInstance);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, ps,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ps,
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, rotation)));
+    glVertexAttribDivisor(3, 1);
+
+    glGenVertexArrays(1, &s_->lineVao);
+    glBindVertexArray(s_->lineVao);
+    glGenBuffers(1, &s_->lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->lineVbo);
+    const GLsizei ls = sizeof(LineVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ls,
+                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ls,
+                          reinterpret_cast<void*>(offsetof(LineVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ls,
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &s_->shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s_->shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s_->shadowTexture, 0);
+    // Depth only: no colour target to write.
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the shadow-map framebuffer is incomplete on this GL driver");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [tex, g] : s_->textures) glDeleteTextures(1, &g.id);
+    for (auto& m : s_->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    GLuint buffers[] = {s_->instanceVbo, s_->particleQuadVbo, s_->particleInstanceVbo, s_->lineVbo};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {s_->particleVao, s_->lineVao};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteFramebuffers(1, &s_->shadowFbo);
+    glDeleteTextures(1, &s_->shadowTexture);
+    for (GLuint p : {s_->meshProgram, s_->depthProgram, s_->particleProgram, s_->lineProgram})
+        glDeleteProgram(p);
+}
+
+unsigned GlBackend::TextureId(const Texture* t) {
+    GpuTexture& g = s_->textures[t];
+    if (g.id && g.version == t->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    // GL's first row is the bottom one; images store the top row first.
+    Image flipped = t->image();
+    flipped.FlipVertically();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width, flipped.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.rgba.data());
+    GLint wrap = t->wrap() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->smooth()) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    g.version = t->version();
+    return g.id;
+}
+
+namespace {
+void BindTexture(GLuint program, GLuint id) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(program, "uHasTexture"), id ? 1 : 0);
+}
+void SetMatrix(GLuint program, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
+}
+}  // namespace
+
+void GlBackend::Draw(const DrawFrame& frame) {
+    const FrameView& v = frame.view;
+    s_->width = v.width;
+    s_->height = v.height;
+    const bool shadows = frame.environment.shadows;
+    if (shadows) DrawShadows(frame);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, v.width, v.height);
+    glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our meshes wind clockwise seen from outside (left-handed world).
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    DrawMeshes(frame, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(frame, true);
+    glDisable(GL_CULL_FACE);
+    DrawLines(frame);
+    DrawParticles(frame);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawShadows(const DrawFrame& frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces cast: planes and open shapes still throw a shadow.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(s_->depthProgram);
+    SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
+    for (const MeshBatch& b : frame.batches) {
+        if (b.instances.empty() || b.transparent || !b.castShadows) continue;
+        const GpuMesh& m = s_->meshes[size_t(b.shape)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
+                     b.instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instances.size()));
+    }
+}
+
+void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
+    const GLuint p = s_->meshProgram;
+    const RenderEnvironment& env = frame.environment;
+    glUseProgram(p);
+    SetMatrix(p, "uViewProjection", frame.view.projection * frame.view.view);
+    SetMatrix(p, "uLightViewProjection", frame.lightViewProjection);
+    Vec3 dir = glm::normalize(env.lightDirection);
+    Vec3 light = Vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity;
+    glUniform3f(glGetUniformLocation(p, "uLightDirection"), dir.x, dir.y, dir.z);
+    glUniform3f(glGetUniformLocation(p, "uLightColor"), light.x, light.y, light.z);
+    glUniform3f(glGetUniformLocation(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+    glUniform1f(glGetUniformLocation(p, "uShadowStrength"), env.shadowStrength);
+    glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.f / float(kShadowMapSize));
+    glUniform1i(glGetUniformLocation(p, "uShadows"), env.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
+    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+    const GLint unlit = glGetUniformLocation(p, "uUnlit");
+    for (const MeshBatch& b : frame.batches) {
+        if (b.instances.empty() || b.transparent != transparent) continue;
+        BindTexture(p, b.texture ? TextureId(b.texture) : 0);
+        glUniform1i(unlit, b.unlit ? 1 : 0);
+        const GpuMesh& m = s_->meshes[size_t(b.shape)];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
+                     b.instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instances.size()));
+    }
+}
+
+void GlBackend::DrawLines(const DrawFrame& frame) {
+    if (frame.lines.empty()) return;
+    const GLuint p = s_->lineProgram;
+    glUseProgram(p);
+    SetMatrix(p, "uViewProjection", frame.view.projection * frame.view.view);
+    glBindVertexArray(s_->lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->lineVbo);
+    for (const LineBatch& l : frame.lines) {
+        if (l.vertices.empty()) continue;
+        BindTexture(p, l.texture ? TextureId(l.texture) : 0);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.vertices.size() * sizeof(LineVertex)),
+                     l.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(l.vertices.size()));
+    }
+}
+
+void GlBackend::DrawParticles(const DrawFrame& frame) {
+    if (frame.particles.empty()) return;
+    const GLuint p = s_->particleProgram;
+    glUseProgram(p);
+    SetMatrix(p, "uView", frame.view.view);
+    SetMatrix(p, "uViewProjection", frame.view.projection * frame.view.view);
+    glBindVertexArray(s_->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->particleInstanceVbo);
+    for (const ParticleBatch& b : frame.particles) {
+        if (b.particles.empty()) continue;
+        glBlendFunc(GL_SRC_ALPHA, b.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        BindTexture(p, b.texture ? TextureId(b.texture) : 0);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.particles.size() * sizeof(ParticleInstance)),
+                     b.particles.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(b.particles.size()));
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Image GlBackend::ReadPixels() {
+    Image img(s_->width, s_->height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    img.FlipVertically();
+    return img;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// GlBackend: draws DrawFrames with OpenGL 3.3 core (shaders kept to what
+// GLSL ES 3.00 also accepts, so a phone build can use GLES 3). Mesh batches
+// are instanced draws; the sun casts a shadow map over the area in view;
+// particles are camera-facing quads and lines textured ribbons, both blended
+// after the opaque scene.
+//
+// Make it while the window's GL context is current and destroy it before the
+// context goes: it owns every GL object it makes (shaders, buffers, the
+// shadow map, uploaded textures). It refers to Textures, which RenderAssets
+// keeps alive.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/render_backend.h"
+
+namespace engine {
+
+class Texture;
+
+class GlBackend : public RenderBackend {
+public:
+    // Throws std::runtime_error naming the failing shader or GL feature.
+    GlBackend();
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    void Draw(const DrawFrame& frame) override;
+    Image ReadPixels() override;
+
+    // Side of the square shadow map in texels.
+    static constexpr int kShadowMapSize = 1024;
+
+private:
+    struct State;
+    void DrawShadows(const DrawFrame& frame);
+    void DrawMeshes(const DrawFrame& frame, bool transparent);
+    void DrawLines(const DrawFrame& frame);
+    void DrawParticles(const DrawFrame& frame);
+    unsigned TextureId(const Texture* texture);
+
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

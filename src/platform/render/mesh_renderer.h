@@ -1,0 +1,78 @@
+#pragma once
+// MeshRenderer: draws its object as one or more primitive parts (box,
+// cylinder, sphere, capsule, cone, plane), each with a size, an offset and a
+// turn in the object's space and a material slot. Models are several parts,
+// or several child objects each with a renderer, laid out in templates.
+//
+// Slots name shared materials from RenderAssets (`materials`, read when the
+// renderer wakes). material(slot) gives the renderer its own copy of a slot's
+// material — the per-object instance it owns — so SetColor on one suitcase
+// leaves every other suitcase and the shared material alone. A slot with no
+// material, or a name RenderAssets does not know, draws the default white
+// material (the unknown name is reported once).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_component.h"
+
+namespace engine {
+
+class Material;
+
+struct MeshPart {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Vec3 size{1};         // bounding-box size (a capsule's default is 1, 2, 1)
+    Vec3 center{0};       // offset in object space
+    Vec3 rotation{0};     // Euler degrees in object space
+    int material = 0;     // slot
+};
+
+class MeshRenderer : public ComponentOf<MeshRenderer, RenderComponent> {
+public:
+    static constexpr std::string_view kTypeName = "MeshRenderer";
+
+    std::vector<MeshPart> parts{MeshPart{}};
+    // Shared material names by slot.
+    std::vector<std::string> materials;
+    bool castShadows = true;
+
+    MeshRenderer() = default;
+    MeshRenderer(PrimitiveShape shape, const Vec3& size, Material* shared = nullptr);
+    // Copies settings and deep-copies the per-object instances.
+    MeshRenderer(const MeshRenderer& other);
+    ~MeshRenderer() override;
+
+    void OnWake() override { ResolveMaterials(); }
+
+    int materialCount() const;
+    // The shared material of a slot (null when none).
+    Material* sharedMaterial(int slot = 0) const;
+    // Points a slot at a shared material, dropping that slot's instance.
+    void SetSharedMaterial(Material* material, int slot = 0);
+    // This renderer's own instance of a slot, copied from the shared
+    // material on first use.
+    Material& material(int slot = 0);
+    bool HasInstance(int slot = 0) const;
+    // The material drawn for a slot: the instance, else the shared one, else
+    // the default.
+    const Material& drawnMaterial(int slot = 0) const;
+    // Colour property of this renderer's own instance.
+    void SetColor(const Color& color, int slot = 0, std::string_view property = "_Color");
+
+    void Collect(DrawFrame& frame) const override;
+
+private:
+    void ResolveMaterials();
+    void GrowSlots(int count);
+
+    std::vector<Material*> shared_;
+    std::vector<std::unique_ptr<Material>> instances_;
+    bool resolved_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "platform/render/render_assets.h"
+
+#include <stdexcept>
+
+#include "platform/render/texture_factory.h"
+
+namespace engine {
+
+RenderAssets& RenderAssets::Instance() {
+    static RenderAssets instance;
+    return instance;
+}
+
+Texture* RenderAssets::FindTexture(std::string_view name) {
+    for (auto& t : textures_)
+        if (t->name() == name) return t.get();
+    Image builtin = TextureFactory::Builtin(name);
+    if (builtin.empty()) return nullptr;
+    // Icons and soft shapes must not bleed into their neighbours when tiled.
+    bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White";
+    return &AddTexture(std::string(name), std::move(builtin),
+                       tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
+}
+
+Texture& RenderAssets::AddTexture(std::string name, Image image, Texture::Wrap wrap, bool smooth) {
+    for (auto& t : textures_)
+        if (t->name() == name) {
+            t->SetImage(std::move(image));
+            return *t;
+        }
+    textures_.push_back(std::make_unique<Texture>(std::move(name), std::move(image), wrap, smooth));
+    return *textures_.back();
+}
+
+Material* RenderAssets::FindMaterial(std::string_view name) const {
+    for (auto& m : materials_)
+        if (m->name() == name) return m.get();
+    return nullptr;
+}
+
+Material& RenderAssets::GetOrCreateMaterial(std::string_view name) {
+    if (Material* m = FindMaterial(name)) return *m;
+    materials_.push_back(std::make_unique<Material>(std::string(name)));
+    return *materials_.back();
+}
+
+Material& RenderAssets::Define(const MaterialDesc& desc) {
+    if (desc.name.empty())
+        throw std::invalid_argument("material definition without a name: give every material a "
+                                    "\"name\"");
+    Texture* texture = nullptr;
+    if (!desc.texture.empty()) {
+        texture = FindTexture(desc.texture);
+        if (!texture)
+            throw std::invalid_argument(
+                "material '" + desc.name + "' names texture '" + desc.texture +
+                "', which does not exist: add it with RenderAssets::AddTexture or use a built-in "
+                "(White, Checker, Stripes, Arrow, SoftCircle, Smoke, Confetti, EmojiHappy, "
+                "EmojiLove, EmojiWow, EmojiLaugh, ThumbsUp, Waiting)");
+    }
+    Material& m = GetOrCreateMaterial(desc.name);
+    m.SetColor(desc.color);
+    m.SetMainTexture(texture);
+    m.SetTextureScale(m.mainTextureName, desc.textureScale);
+    m.SetTextureOffset(m.mainTextureName, desc.textureOffset);
+    m.transparent = desc.transparent;
+    m.unlit = desc.unlit;
+    return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// RenderAssets: the process-wide library of shared textures and materials,
+// by name. It owns them for the life of the process (scenes come and go;
+// the pictures they use stay), so components and materials can hold plain
+// pointers. Built-in textures (TextureFactory's names) are painted on first
+// request. Main thread only.
+//
+// Scenes name their materials; the game or the app defines them first, in
+// code or from MaterialDesc records read from data.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace engine {
+
+// A material as data: what a scene or settings file says about it.
+struct MaterialDesc {
+    std::string name;
+    Color color{1, 1, 1, 1};
+    std::string texture;  // a texture name, empty for none
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset{0, 0};
+    bool transparent = false;
+    bool unlit = false;
+};
+
+class RenderAssets {
+public:
+    static RenderAssets& Instance();
+
+    // The texture of that name, painting a built-in one on first use; null
+    // when there is no such texture.
+    Texture* FindTexture(std::string_view name);
+    // Adds a texture; one with the same name gets the new pixels instead
+    // (pointers to it stay valid).
+    Texture& AddTexture(std::string name, Image image, Texture::Wrap wrap = Texture::Wrap::Repeat,
+                        bool smooth = true);
+
+    Material* FindMaterial(std::string_view name) const;
+    // Makes an empty (white) material, or returns the existing one of that name.
+    Material& GetOrCreateMaterial(std::string_view name);
+    // Makes or updates the material `desc.name`. An unknown texture name is
+    // an error naming the material, the texture and the built-in names.
+    Material& Define(const MaterialDesc& desc);
+    // White, lit, untextured: drawn where a renderer names no material.
+    Material& defaultMaterial() { return GetOrCreateMaterial("Default"); }
+
+private:
+    RenderAssets() = default;
+    std::vector<std::unique_ptr<Texture>> textures_;
+    std::vector<std::unique_ptr<Material>> materials_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Renderer: the drawing subsystem. In its OnDraw (after late steps) it
+// gathers the enabled MeshRenderers, ParticleSystems and LineRenderers into a
+// DrawFrame seen through the main Camera and hands it to its back-end. The
+// World owns the Renderer; the Renderer owns its back-end and refers to the
+// components it lists (they list and unlist themselves as they are enabled
+// and disabled).
+//
+// Add it to a world before the overlay so the 3D scene is drawn first:
+//   auto& r = world.AddSubsystem(std::make_unique<Renderer>());
+// Headless, it has no back-end and still gathers frames (stats() and
+// lastFrame() report them).
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/subsystem.h"
+#include "platform/render/draw_frame.h"
+#include "platform/render/render_backend.h"
+
+namespace engine {
+
+class Camera;
+class RenderComponent;
+
+struct RenderStats {
+    int components = 0;   // listed render components
+    int batches = 0;      // non-empty mesh batches (one instanced draw each)
+    int instances = 0;    // primitives drawn
+    int particles = 0;    // live particles drawn
+    int lines = 0;
+};
+
+class Renderer : public Subsystem {
+public:
+    Renderer();
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+    RenderBackend* backend() const { return backend_.get(); }
+
+    // Pixel size of what is drawn into; the host sets it from the window.
+    void SetViewportSize(int width, int height);
+    int viewportWidth() const { return width_; }
+    int viewportHeight() const { return height_; }
+
+    RenderEnvironment& environment() { return environment_; }
+    const RenderStats& stats() const { return stats_; }
+    const DrawFrame& lastFrame() const { return frame_; }
+
+    void OnDraw(World& world) override;
+
+    // Called by RenderComponent.
+    void Track(RenderComponent& component);
+    void Untrack(RenderComponent& component);
+
+private:
+    void TrackExisting(World& world);
+    void ComputeShadowView(const Camera& camera);
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<RenderComponent*> components_;
+    DrawFrame frame_;
+    RenderEnvironment environment_;
+    RenderStats stats_;
+    int width_ = 540, height_ = 960;
+    bool scanned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "platform/render/texture_factory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+// Painting works on signed distances in picture units (0..1 across): a
+// shape covers a pixel by how far inside its edge the pixel's centre lies,
+// which gives anti-aliased edges without supersampling.
+using Vec = Vec2;
+
+float Coverage(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.f, 1.f); }
+
+float CircleDist(Vec p, Vec c, float r) { return glm::length(p - c) - r; }
+
+float EllipseDist(Vec p, Vec c, Vec r) {
+    Vec q = (p - c) / r;
+    return (glm::length(q) - 1.f) * std::min(r.x, r.y);
+}
+
+float BoxDist(Vec p, Vec c, Vec half, float round) {
+    Vec d = glm::abs(p - c) - half + Vec(round);
+    return glm::length(glm::max(d, Vec(0))) + std::min(std::max(d.x, d.y), 0.f) - round;
+}
+
+float SegmentDist(Vec p, Vec a, Vec b, float r) {
+    Vec pa = p - a, ba = b - a;
+    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
+    return glm::length(pa - ba * h) - r;
+}
+
+// Alpha-over of `c` with coverage `k` onto `dst`.
+void Blend(Color& dst, const Color& c, float k) {
+    float a = c.a * k;
+    float outA = a + dst.a * (1 - a);
+    if (outA <= 0) {
+        dst = {0, 0, 0, 0};
+        return;
+    }
+    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
+    dst = {mix(c.r, dst.r), mix(c.g, dst.g), mix(c.b, dst.b), outA};
+}
+
+// Calls `paint(point, pixelSize, colour)` for every pixel; the point has y up.
+Image Paint(int size, const std::function<void(Vec, float, Color&)>& paint) {
+    Image img(size, size);
+    const float px = 1.f / float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Color c{0, 0, 0, 0};
+            paint({(x + 0.5f) * px, 1.f - (y + 0.5f) * px}, px, c);
+            img.SetPixel(x, y, c);
+        }
+    return img;
+}
+
+const Color kYellow{1.f, 0.82f, 0.2f, 1};
+const Color kOutline{0.55f, 0.33f, 0.05f, 1};
+const Color kDark{0.25f, 0.15f, 0.08f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+void FaceBase(Vec p, float px, Color& c) {
+    Blend(c, kOutline, Coverage(CircleDist(p, {0.5f, 0.5f}, 0.46f), px));
+    Blend(c, kYellow, Coverage(CircleDist(p, {0.5f, 0.5f}, 0.42f), px));
+}
+
+float HeartDist(Vec p, Vec c, float s) {
+    Vec q = (p - c) / s;
+    float lobes = std::min(CircleDist(q, {-0.5f, 0.2f}, 0.55f), CircleDist(q, {0.5f, 0.2f}, 0.55f));
+    // The point: below the lobes, inside two slanted edges.
+    float v = std::max(std::abs(q.x) * 0.9f + (-q.y) * 0.75f - 0.75f, q.y - 0.3f);
+    return std::min(lobes, v) * s;
+}
+
+}  // namespace
+
+Image TextureFactory::Solid(int size, const Color& color) {
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) img.SetPixel(x, y, color);
+    return img;
+}
+
+Image TextureFactory::Checker(int size, int cells, const Color& a, const Color& b) {
+    Image img(size, size);
+    const int cell = std::max(1, size / std::max(1, cells));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) img.SetPixel(x, y, ((x / cell + y / cell) % 2) ? b : a);
+    return img;
+}
+
+Image TextureFactory::Stripes(int size, int count, const Color& a, const Color& b) {
+    return Paint(size, [&](Vec p, float px, Color& c) {
+        float t = std::fmod((p.x + p.y) * float(count), 1.f);
+        // Soft edges at both stripe borders.
+        float k = Coverage(std::abs(t - 0.5f) - 0.25f, px * float(count) * 2.f);
+        c = Color::Lerp(a, b, k);
+    });
+}
+
+Image TextureFactory::Arrow(int size) {
+    return Paint(size, [](Vec p, float px, Color& c) {
+        // A chevron ">" made of two thick strokes meeting at the tip.
+        float d = std::min(SegmentDist(p, {0.3f, 0.85f}, {0.7f, 0.5f}, 0.1f),
+                           SegmentDist(p, {0.3f, 0.15f}, {0.7f, 0.5f}, 0.1f));
+        Blend(c, kWhite, Coverage(d, px));
+    });
+}
+
+Image TextureFactory::SoftCircle(int size) {
+    return Paint(size, [](Vec p, float, Color& c) {
+        float r = glm::length(p - Vec(0.5f)) * 2.f;
+        float a = std::clamp(1.f - r, 0.f, 1.f);
+        c = {1, 1, 1, a * a * (3 - 2 * a)};
+    });
+}
+
+Image TextureFactory::Smoke(int size) {
+    return Paint(size, [](Vec p, float, Color& c) {
+        // A few overlapping soft blobs give an uneven puff.
+        const Vec3 blobs[] = {{0.5f, 0.5f, 0.36f}, {0.36f, 0.58f, 0.22f}, {0.64f, 0.6f, 0.2f},
+                              {0.55f, 0.36f, 0.22f}};
+        float a = 0;
+        for (const Vec3& b : blobs) {
+            float t = std::clamp(1.f - glm::length(p - Vec(b.x, b.y)) / b.z, 0.f, 1.f);
+            a = std::max(a, t * t * (3 - 2 * t));
+        }
+        c = {1, 1, 1, a * 0.85f};
+    });
+}
+
+Image TextureFactory::Confetti(int size) {
+    return Paint(size, [](Vec p, float px, Color& c) {
+        Blend(c, kWhite, Coverage(BoxDist(p, {0.5f, 0.5f}, {0.42f, 0.26f}, 0.06f), px));
+    });
+}
+
+Image TextureFactory::EmojiFace(int size, Emoji kind) {
+    return Paint(size, [kind](Vec p, float px, Color& c) {
+        FaceBase(p, px, c);
+        const Color red{0.9f, 0.15f, 0.25f, 1};
+        switch (kind) {
+            case Emoji::Happy:
+            case Emoji::Laugh: {
+                if (kind == Emoji::Happy) {
+                    Blend(c, kDark, Coverage(EllipseDist(p, {0.36f, 0.6f}, {0.05f, 0.08f}), px));
+                    Blend(c, kDark, Coverage(EllipseDist(p, {0.64f, 0.6f}, {0.05f, 0.08f}), px));
+                } else {
+                    // Squeezed eyes: two small arcs drawn as strokes.
+                    for (float sx : {0.36f, 0.64f}) {
+                        float d = std::min(SegmentDist(p, {sx - 0.07f, 0.6f}, {sx, 0.66f}, 0.025f),
+                                           SegmentDist(p, {sx, 0.66f}, {sx + 0.07f, 0.6f}, 0.025f));
+                        Blend(c, kDark, Coverage(d, px));
+                    }
+                }
+                // The mouth: lower half of a disc.
+                float mouth = std::max(CircleDist(p, {0.5f, 0.42f}, 0.2f), p.y - 0.42f);
+                Blend(c, kDark, Coverage(mouth, px));
+                float tongue = std::max(CircleDist(p, {0.5f, 0.28f}, 0.09f), mouth);
+                Blend(c, red, Coverage(tongue, px));
+                break;
+            }
+            case Emoji::Love: {
+                Blend(c, red, Coverage(HeartDist(p, {0.35f, 0.6f}, 0.09f), px));
+                Blend(c, red, Coverage(HeartDist(p, {0.65f, 0.6f}, 0.09f), px));
+                float smile = std::max(std::abs(CircleDist(p, {0.5f, 0.45f}, 0.18f)) - 0.025f,
+                                       p.y - 0.4f);
+                Blend(c, kDark, Coverage(smile, px));
+                break;
+            }
+            case Emoji::Wow: {
+                Blend(c, kDark, Coverage(CircleDist(p, {0.36f, 0.62f}, 0.06f), px));
+                Blend(c, kDark, Coverage(CircleDist(p, {0.64f, 0.62f}, 0.06f), px));
+                Blend(c, kDark, Coverage(EllipseDist(p, {0.5f, 0.32f}, {0.09f, 0.12f}), px));
+                break;
+            }
+        }
+    });
+}
+
+Image TextureFactory::ThumbsUp(int size) {
+    return Paint(size, [](Vec p, float px, Color& c) {
+        const Color blue{0.2f, 0.55f, 0.95f, 1};
+        const Color skin{1.f, 0.8f, 0.45f, 1};
+        Blend(c, blue, Coverage(CircleDist(p, {0.5f, 0.5f}, 0.47f), px));
+        // Fist, thumb and cuff.
+        float fist = BoxDist(p, {0.54f, 0.38f}, {0.17f, 0.14f}, 0.06f);
+        float thumb = SegmentDist(p, {0.46f, 0.5f}, {0.5f, 0.76f}, 0.07f);
+        float hand = std::min(fist, thumb);
+        Blend(c, kDark, Coverage(hand - 0.025f, px));
+        Blend(c, skin, Coverage(hand, px));
+        float cuff = BoxDist(p, {0.3f, 0.38f}, {0.06f, 0.16f}, 0.02f);
+        Blend(c, kWhite, Coverage(cuff, px));
+        for (float y : {0.31f, 0.39f, 0.47f})
+            Blend(c, kDark, Coverage(SegmentDist(p, {0.5f, y}, {0.66f, y}, 0.008f), px));
+    });
+}
+
+Image TextureFactory::Waiting(int size) {
+    return Paint(size, [](Vec p, float px, Color& c) {
+        const Color grey{0.3f, 0.3f, 0.35f, 1};
+        float bubble = BoxDist(p, {0.5f, 0.58f}, {0.42f, 0.28f}, 0.16f);
+        // The tail of the bubble points down to the traveller.
+        float tail = std::max(SegmentDist(p, {0.4f, 0.3f}, {0.3f, 0.1f}, 0.07f), -bubble - 0.5f);
+        float shape = std::min(bubble, tail);
+        Blend(c, grey, Coverage(shape - 0.02f, px));
+        Blend(c, kWhite, Coverage(shape + 0.01f, px));
+        for (float x : {0.3f, 0.5f, 0.7f}) Blend(c, grey, Coverage(CircleDist(p, {x, 0.58f}, 0.065f), px));
+    });
+}
+
+Image TextureFactory::Builtin(std::string_view name) {
+    const Color light{0.95f, 0.95f, 0.95f, 1}, mid{0.78f, 0.8f, 0.84f, 1};
+    if (name == "White") return Solid(4, kWhite);
+    if (name == "Checker") return Checker(64, 8, light, mid);
+    if (name == "Stripes") return Stripes(64, 4, {0.2f, 0.2f, 0.22f, 1}, {1.f, 0.8f, 0.1f, 1});
+    if (name == "Arrow") return Arrow(64);
+    if (name == "SoftCircle") return SoftCircle(64);
+    if (name == "Smoke") return Smoke(64);
+    if (name == "Confetti") return Confetti(32);
+    if (name == "EmojiHappy") return EmojiFace(64, Emoji::Happy);
+    if (name == "EmojiLove") return EmojiFace(64, Emoji::Love);
+    if (name == "EmojiWow") return EmojiFace(64, Emoji::Wow);
+    if (name == "EmojiLaugh") return EmojiFace(64, Emoji::Laugh);
+    if (name == "ThumbsUp") return ThumbsUp(64);
+    if (name == "Waiting") return Waiting(64);
+    return {};
+}
+
+}  // namespace engine
