@@ -1,0 +1,25 @@
+#include "platform/window/run_window.h"
+
+#include "platform/core/world.h"
+
+namespace engine {
+
+int RunWindow(World& world, const RunOptions& options) {
+    WindowHost host(options.window);
+    host.Attach(world);
+    if (options.onOpen) options.onOpen(host);
+    int frames = 0;
+    for (;;) {
+        bool open = host.PumpEvents();
+        world.Frame(host.MeasureFrameDelta());
+        ++frames;
+        bool stop = !open || world.quitRequested() || (options.shouldStop && options.shouldStop(world));
+        if (stop && !options.screenshotPath.empty()) host.RequestScreenshot(options.screenshotPath);
+        host.Present();
+        if (stop) break;
+    }
+    if (options.onClose) options.onClose(host);
+    return frames;
+}
+
+}  // namespace engine

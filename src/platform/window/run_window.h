@@ -1,0 +1,32 @@
+#pragma once
+// RunWindow: the windowed main loop. Each turn: pump events -> world.Frame
+// (measured delta) -> present, until the user quits, the world asks to quit
+// or `shouldStop` says so. The frame that ends the run is screenshotted
+// first when a path is given.
+
+#include <functional>
+#include <string>
+
+#include "platform/window/window_host.h"
+
+namespace engine {
+
+class World;
+
+struct RunOptions {
+    WindowOptions window;
+    // Checked after every frame; true ends the run.
+    std::function<bool(World&)> shouldStop;
+    // PNG of the last frame, written before the run ends.
+    std::string screenshotPath;
+    // Called once the window, its GL context and the Renderer's back-end
+    // exist: the place to add sinks and set up overlay drawing.
+    std::function<void(WindowHost&)> onOpen;
+    // Called before the window and GL context go (release GL objects here).
+    std::function<void(WindowHost&)> onClose;
+};
+
+// Returns the number of frames run. Throws NoDisplayError without a display.
+int RunWindow(World& world, const RunOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/headless_host.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_presets.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window_host.h"
+
+namespace engine {
+namespace {
+
+// Window tests need a display (CI runs them under xvfb-run).
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run";
+        WindowOptions o;
+        o.hidden = true;
+        o.width = 270;
+        o.height = 480;
+        o.paceToDisplay = false;
+        window = std::make_unique<WindowHost>(o);
+        window->Attach(world());
+    }
+    void TearDown() override { window.reset(); }
+    World& world() { return headless.world(); }
+    void DrawFrame() {
+        headless.StepFrame();
+    }
+
+    HeadlessHost headless;
+    std::unique_ptr<WindowHost> window;
+};
+
+struct Recorder : ComponentOf<Recorder, Behaviour> {
+    static constexpr std::string_view kTypeName = "Recorder";
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { log->push_back(f ? "focus" : "blur"); }
+};
+
+struct CountingSink : EventSink {
+    int seen = 0;
+    bool consume = false;
+    bool OnEvent(const SDL_Event&) override {
+        ++seen;
+        return consume;
+    }
+};
+
+int CountNear(const Image& img, Color c, float tolerance) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Color p = img.GetPixel(x, y);
+            if (std::abs(p.r - c.r) < tolerance && std::abs(p.g - c.g) < tolerance &&
+                std::abs(p.b - c.b) < tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// A red box on a green ground under a blue sky: every colour in the picture
+// must come from the scene, and the box must stand where the camera says.
+TEST_F(WindowHostTest, RendersTheSceneColoursWhereTheCameraProjectsThem) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearColor = {0.2f, 0.4f, 0.9f, 1};
+    cam.transform().SetPosition({0, 6, -10});
+    cam.transform().LookAt({0, 0, 0});
+    SceneObject& sun = w.CreateObject("Sun");
+    sun.AddComponent<Light>();
+    sun.transform().SetEulerAngles({50, 30, 0});
+    SceneObject& ground = w.CreateObject("Ground");
+    ground.AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40)).SetColor({0.1f, 0.8f, 0.1f, 1});
+    SceneObject& box = w.CreateObject("Box");
+    box.transform().SetPosition({0, 1, 0});
+    auto& boxRenderer = box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(2));
+    Material& red = boxRenderer.material();
+    red.SetColor({1, 0, 0, 1});
+    red.unlit = true;  // exact colour to look for
+    DrawFrame();
+    Image img = window->ReadPixels();
+    ASSERT_EQ(img.width, window->pixelWidth());
+
+    // Sky at the top row, exactly the clear colour.
+    Color top = img.GetPixel(img.width / 2, 2);
+    EXPECT_NEAR(top.b, 0.9f, 0.02f);
+    EXPECT_NEAR(top.r, 0.2f, 0.02f);
+    // The box's pixels sit around its projected centre.
+    EXPECT_GT(CountNear(img, {1, 0, 0, 1}, 0.05f), 500);
+    Vec3 centre = camera.WorldToScreen({0, 1, 0});
+    Color atBox = img.GetPixel(int(centre.x), int(centre.y));
+    EXPECT_NEAR(atBox.r, 1.f, 0.05f);
+    EXPECT_NEAR(atBox.g, 0.f, 0.05f);
+    // The lit ground is green-dominant near the bottom.
+    Color low = img.GetPixel(10, img.height - 10);
+    EXPECT_GT(low.g, low.r + 0.2f);
+    EXPECT_GT(low.g, low.b + 0.2f);
+
+    // Moving the box moves its pixels: they follow the camera's projection.
+    box.transform().SetPosition({2.5f, 1, 0});
+    DrawFrame();
+    Image moved = window->ReadPixels();
+    Vec3 c2 = camera.WorldToScreen({2.5f, 1, 0});
+    EXPECT_NEAR(moved.GetPixel(int(c2.x), int(c2.y)).r, 1.f, 0.05f);
+    EXPECT_LT(moved.GetPixel(int(centre.x), int(centre.y)).r, 0.5f);
+}
+
+TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    cam.transform().SetPosition({0, 20, 0.01f});
+    cam.transform().LookAt({0, 0, 0});
+    SceneObject& sun = w.CreateObject("Sun");
+    sun.AddComponent<Light>().shadowStrength = 0.6f;
+    sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));  // shadow falls toward +x
+    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+    SceneObject& box = w.CreateObject("Tower");
+    box.transform().SetPosition({0, 2, 0});
+    box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
+    DrawFrame();
+    Image img = window->ReadPixels();
+    Vec3 shadowed = camera.WorldToScreen({2.5f, 0, 0});
+    Vec3 open = camera.WorldToScreen({-2.5f, 0, 0});
+    float dark = img.GetPixel(int(shadowed.x), int(shadowed.y)).g;
+    float light = img.GetPixel(int(open.x), int(open.y)).g;
+    EXPECT_LT(dark, light - 0.1f) << "the tower's shadow falls away from the sun";
+}
+
+TEST_F(WindowHostTest, ScreenshotWritesAPngOfTheFrame) {
+    World& w = world();
+    w.CreateObject("Camera").AddComponent<Camera>();
+    SceneObject& fx = w.CreateObject("Confetti");
+    fx.transform().SetPosition({0, 0, 8});
+    ParticleSystem& p = fx.AddComponent<ParticleSystem>();
+    ParticlePresets::Confetti(p);
+    p.Play();
+    DrawFrame();
+    EXPECT_GT(window->renderer()->stats().particles, 0);
+    std::string path = std::string(AIRPORT_BINARY_DIR) + "/window_test_shot.png";
+    std::remove(path.c_str());
+    window->SaveScreenshot(path);
+    std::ifstream f(path, std::ios::binary);
+    ASSERT_TRUE(f) << path;
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    window->Present();
+}
+
+TEST_F(WindowHostTest, SinksRunInOrderAndAConsumedEventStops) {
+    CountingSink overlay, input;
+    window->AddSink(overlay);
+    window->AddSink(input);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.which = 0;
+    window->HandleEvent(press);
+    EXPECT_EQ(overlay.seen, 1);
+    EXPECT_EQ(input.seen, 1);
+    overlay.consume = true;
+    window->HandleEvent(press);
+    EXPECT_EQ(overlay.seen, 2);
+    EXPECT_EQ(input.seen, 1) << "a tap on the overlay never reaches the joystick";
+}
+
+TEST_F(WindowHostTest, MouseEventsMadeUpFromTouchAreDropped) {
+    CountingSink sink;
+    window->AddSink(sink);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    window->HandleEvent(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = SDL_TOUCH_MOUSEID;
+    window->HandleEvent(e);
+    EXPECT_EQ(sink.seen, 0);
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    window->HandleEvent(touch);
+    EXPECT_EQ(sink.seen, 1) << "the touch itself is delivered";
+}
+
+TEST_F(WindowHostTest, BackgroundPausesInsideTheEventFilterAtOnce) {
+    std::vector<std::string> log;
+    world().CreateObject("Saver").AddComponent<Recorder>().log = &log;
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(log, std::vector<std::string>{"pause"}) << "no frame needed";
+    e.type = SDL_APP_DIDENTERBACKGROUND;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(log.size(), 1u) << "one pause for the pair of events";
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    window->PumpEvents();
+    DrawFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(WindowHostTest, WindowEventsBecomeApplicationEvents) {
+    std::vector<std::string> log;
+    world().CreateObject("Listener").AddComponent<Recorder>().log = &log;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    for (auto kind : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
+                      SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        e.window.event = Uint8(kind);
+        window->HandleEvent(e);
+    }
+    EXPECT_TRUE(log.empty()) << "queued for the next frame's event phase";
+    DrawFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    window->HandleEvent(quit);
+    DrawFrame();
+    EXPECT_TRUE(world().quitRequested());
+}
+
+}  // namespace
+}  // namespace engine
