@@ -74,9 +74,11 @@ public:
     std::string id;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
-    // Position in the engine's table, for its handles.
+    // Position in the engine's table, for its handles, and the engine frame
+    // it was made in.
     uint32_t slot = 0;
     uint32_t generation = 0;
+    uint64_t bornFrame = 0;
 
 protected:
     // Reads the start value.

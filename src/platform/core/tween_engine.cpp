@@ -36,6 +36,7 @@ TweenHandle TweenEngine::Add(std::unique_ptr<TweenCore> tween) {
     Slot& s = slots_[index];
     tween->slot = index;
     tween->generation = s.generation;
+    tween->bornFrame = frame_;
     running_.push_back(tween.get());
     s.tween = std::move(tween);
     ++live_;
@@ -78,16 +79,22 @@ void TweenEngine::Collect() {
     }
 }
 
+void TweenEngine::BeginFrame() {
+    ++frame_;
+    frameBegun_ = true;
+}
+
 void TweenEngine::Update(float deltaTime, float unscaledDeltaTime) {
-    {
-        CallbackScope pass;
-        // Tweens made during the pass sit past `n` and wait for the next one.
-        const size_t n = running_.size();
-        for (size_t i = 0; i < n; ++i) {
-            TweenCore* t = running_[i];
-            if (!t->alive() || t->nested() || t->paused) continue;
-            t->Advance(t->realTime ? unscaledDeltaTime : deltaTime);
-        }
+    // Driven without BeginFrame (a bare loop), each update is a frame.
+    if (!frameBegun_) ++frame_;
+    frameBegun_ = false;
+    CallbackScope pass;
+    // Tweens made during the pass sit past `n` and wait for the next one.
+    const size_t n = running_.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenCore* t = running_[i];
+        if (!t->alive() || t->nested() || t->paused || t->bornFrame == frame_) continue;
+        t->Advance(t->realTime ? unscaledDeltaTime : deltaTime);
     }
 }
 

@@ -5,8 +5,8 @@
 //
 // It survives scene loads; the game kills all tweens before loading a scene
 // and the headless host does so around each run. Tweens made during a frame
-// get their first advance in the next tween phase (one made inside a tween
-// callback waits for the next frame). Tweens are freed only between passes,
+// get their first advance in the next frame's tween phase, those made
+// between frames in the coming one. Tweens are freed only between passes,
 // so making, killing and completing tweens inside callbacks is safe.
 // Main thread only.
 
@@ -29,6 +29,11 @@ public:
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 
+    // Marks the start of a frame (the World calls it first thing). A tween
+    // made during a frame, before or inside its tween phase, was made at
+    // that frame's time and first advances in the next frame, just as a
+    // routine wait started then would count from there.
+    void BeginFrame();
     // Advances every running tween by the frame's game or real seconds.
     void Update(float deltaTime, float unscaledDeltaTime);
 
@@ -86,6 +91,8 @@ private:
     std::vector<uint32_t> free_;       // slots whose tween is freed
     std::vector<uint32_t> dead_;       // slots whose tween died but is not yet freed
     std::vector<TweenCore*> running_;  // top-level tweens in the order they were made
+    uint64_t frame_ = 0;
+    bool frameBegun_ = false;
     int live_ = 0;
     int depth_ = 0;
     bool runningHoles_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/ease.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
@@ -59,9 +60,9 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
 
 class TweenTest : public ::testing::Test {
 protected:
+    float v = 0;  // before the host, which kills the tweens that write it
     HeadlessHost host;
     World& world = host.world();
-    float v = 0;
 
     TweenHandle Ramp(float end, float duration) {
         return Tweens::Float([this] { return v; }, [this](float x) { v = x; }, end, duration)
@@ -92,6 +93,28 @@ TEST_F(TweenTest, FirstAdvanceIsInTheNextTweenPhase) {
     EXPECT_EQ(innerWrites, 0) << "made inside a tween callback: waits for the next frame";
     host.StepFrame();
     EXPECT_EQ(innerWrites, 1);
+}
+
+// Makes a delayed call and a routine wait of the same length in one update.
+struct TimerPair : ComponentOf<TimerPair, Behaviour> {
+    static constexpr std::string_view kTypeName = "TimerPair";
+    uint64_t tweenFrame = 0, routineFrame = 0;
+    uint64_t Now() const { return world()->clock().frameCount(); }
+    Routine Wait() {
+        co_await Seconds(0.5f);
+        routineFrame = Now();
+    }
+    void OnStart() override {
+        Tweens::DelayedCall(0.5f, [this] { tweenFrame = Now(); });
+        StartRoutine(Wait());
+    }
+};
+
+TEST_F(TweenTest, ATweenMadeInAnUpdateCountsFromThatFramesTime) {
+    TimerPair& pair = world.CreateObject("Timers").AddComponent<TimerPair>();
+    host.StepFrames(40);
+    EXPECT_EQ(pair.tweenFrame, 31u) << "made in frame 1: first advanced in frame 2";
+    EXPECT_EQ(pair.tweenFrame, pair.routineFrame);
 }
 
 TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
