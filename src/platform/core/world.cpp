@@ -369,6 +369,8 @@ void World::DispatchEvents() {
 
 void World::Frame(float realDelta) {
     const int steps = clock_.BeginFrame(realDelta);
+    // Tweens made from here on are this frame's: they first advance next frame.
+    TweenEngine::Instance().BeginFrame();
 
     DispatchEvents();
 
