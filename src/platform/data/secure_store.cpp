@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 #include "platform/core/log.h"
 
@@ -43,13 +42,9 @@ std::uint64_t ReadLittleEndian(const std::string& in, std::size_t at) {
 
 }  // namespace
 
+// Making a StoreKey started libsodium, so the store needs no start of its own.
 SecureStore::SecureStore(StoreDatabase& database, const StoreKey& key)
-    : database_(&database), key_(key) {
-    if (sodium_init() < 0)
-        throw std::runtime_error(
-            "libsodium cannot start (no source of randomness); the encrypting store needs "
-            "/dev/urandom or getrandom()");
-}
+    : database_(&database), key_(key) {}
 
 std::string SecureStore::Seal(std::string_view key, const StoredValue& value) const {
     std::string plain;

@@ -205,6 +205,8 @@ void StoreDatabase::Connect() {
         return out;
     };
 
+    // Where the log cannot be used (a file system without shared memory) SQLite
+    // keeps its rollback journal, which is just as atomic, only slower.
     query("PRAGMA journal_mode = WAL");
     exec("PRAGMA synchronous = FULL");
     const std::string check = query("PRAGMA quick_check");

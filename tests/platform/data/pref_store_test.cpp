@@ -5,11 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,18 @@ TEST_F(PrefStoreTest, ValuesAreVisibleAtOnceAndSurviveReopen) {
     EXPECT_EQ(reopened.GetInt("Money"), 1234567);
     EXPECT_EQ(reopened.GetFloat("Volume"), 0.1f);
     EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PrefStoreTest, ClosedStoreLeavesOnlyItsOneFile) {
+    {
+        PrefStore store(file_);
+        store.SetInt("Money", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.db"});
 }
 
 TEST_F(PrefStoreTest, OnlyFlushedChangesReachTheFile) {
@@ -218,6 +231,19 @@ const Damage kDamages[] = {
      }},
 };
 
+// "prefs.db.damaged-" and a UTC time stamp such as 20261223T071500.
+bool IsDamagedCopyName(const std::string& name) {
+    const std::string prefix = "prefs.db.damaged-";
+    const std::string stamp = name.substr(std::min(name.size(), prefix.size()));
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+        return true;
+    };
+    return name.rfind(prefix, 0) == 0 && stamp.size() == 15 && stamp[8] == 'T' && digits(0, 8) &&
+           digits(9, 6);
+}
+
 class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
@@ -231,8 +257,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(store.recoveredFromDamage());
         EXPECT_TRUE(store.persistent());
         EXPECT_EQ(ReadBytes(store.damagedCopy()), original);
-        EXPECT_TRUE(std::regex_match(store.damagedCopy().filename().string(),
-                                     std::regex(R"(prefs\.db\.damaged-\d{8}T\d{6})")))
+        EXPECT_TRUE(IsDamagedCopyName(store.damagedCopy().filename().string()))
             << store.damagedCopy();
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_[0].find(store.damagedCopy().string()), std::string::npos) << errors_[0];
