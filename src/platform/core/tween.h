@@ -72,6 +72,8 @@ public:
     // destroyed the tween dies silently.
     TweenHandle& SetTarget(const SceneObject& target);
     TweenHandle& SetTarget(const void* key);
+    // Pass the object itself (`*object`) to have it watched, not its address.
+    TweenHandle& SetTarget(const SceneObject* object) = delete;
 
     TweenHandle& OnStart(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void()> fn);

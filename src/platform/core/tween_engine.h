@@ -43,6 +43,7 @@ public:
     int Kill(std::string_view id, bool complete = false);
     int KillTarget(const SceneObject& target, bool complete = false);
     int KillTarget(const void* key, bool complete = false);
+    int KillTarget(const SceneObject* object, bool complete = false) = delete;
     int Complete(std::string_view id);
     // Some live tween carries this id.
     bool IsTweening(std::string_view id) const;

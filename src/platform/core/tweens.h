@@ -112,6 +112,8 @@ public:
     static int Kill(std::string_view id, bool complete = false);
     static int KillTarget(const SceneObject& target, bool complete = false);
     static int KillTarget(const void* key, bool complete = false);
+    // Pass the object itself (`*object`): its address is a different key.
+    static int KillTarget(const SceneObject* object, bool complete = false) = delete;
     static int KillAll(bool complete = false);
     static int Complete(std::string_view id);
     static bool IsTweening(std::string_view id);

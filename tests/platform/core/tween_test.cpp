@@ -377,19 +377,29 @@ TEST_F(TweenTest, SequencePlacesAppendJoinAndInsert) {
 }
 
 TEST_F(TweenTest, SequenceLoopsReplayItsTweensAndCallbacks) {
-    float a = 0;
-    int calls = 0;
-    Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::Float([&] { return a; }, [&](float y) { a = y; }, 1, 1).SetEase(Ease::Linear))
-        .AppendCallback([&] { ++calls; });
-    s.SetLoops(3, LoopType::Yoyo);
-    Seconds(1.5f);
-    EXPECT_NEAR(a, 0.5f, 1e-3f) << "coming back on the second loop";
-    Seconds(1.0f);
-    EXPECT_NEAR(a, 0.5f, 1e-3f) << "going out again on the third";
-    Seconds(1.0f);
-    EXPECT_NEAR(a, 1, 1e-3f);
-    EXPECT_EQ(calls, 2) << "callbacks fire going forward only";
+    struct Case {
+        LoopType type;
+        float at;
+        float expected;
+        int calls;  // callbacks fire going forward only
+    } cases[] = {
+        {LoopType::Yoyo, 1.5f, 0.5f, 1},    {LoopType::Yoyo, 2.5f, 0.5f, 1},
+        {LoopType::Yoyo, 3.5f, 1, 2},       {LoopType::Restart, 1.5f, 0.5f, 1},
+        {LoopType::Restart, 2.5f, 0.5f, 2}, {LoopType::Restart, 3.5f, 1, 3},
+    };
+    for (const Case& c : cases) {
+        float a = 0;
+        int calls = 0;
+        Sequence s = Tweens::NewSequence();
+        s.Append(
+             Tweens::Float([&] { return a; }, [&](float y) { a = y; }, 1, 1).SetEase(Ease::Linear))
+            .AppendCallback([&] { ++calls; });
+        s.SetLoops(3, c.type);
+        Seconds(c.at);
+        EXPECT_NEAR(a, c.expected, 1e-3f) << static_cast<int>(c.type) << " at " << c.at;
+        EXPECT_EQ(calls, c.calls) << static_cast<int>(c.type) << " at " << c.at;
+        s.Kill();
+    }
 }
 
 TEST_F(TweenTest, DelayedCallInRealTimeRunsWhileTimeIsStopped) {
