@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr float kTiny = 1e-6f;
+// A contact below whose normal has at least this much up in it is ground.
+constexpr float kGroundNormal = 1e-3f;
 
 }  // namespace
 
@@ -41,6 +44,62 @@ ColliderGeometry CharacterController::WorldGeometry() const {
     return g;
 }
 
+CharacterController::Legs CharacterController::RunLegs(const ColliderGeometry& shape,
+                                                       const Vec3& startOffset,
+                                                       const Vec3& motion, float step) {
+    PhysicsWorld& physics = *physicsWorld();
+    const SceneObject* self = &object();
+    const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
+    step = std::max(step, 0.f);
+    const float feet = shape.bounds().min().y + startOffset.y;
+    const float stepTop = feet + std::max(stepOffset, 0.f);
+    Legs out;
+    out.at = startOffset;
+    auto leg = [&](const Vec3& delta, SlideSettings s) {
+        s.skinWidth = skinWidth;
+        const size_t first = out.contacts.size();
+        const Vec3 moved = MoveAndSlide(physics, Offset(std::span(&shape, 1), out.at), delta, self,
+                                        s, &out.contacts);
+        out.at += moved;
+        return std::pair{moved, first};
+    };
+
+    // Up: the step and any upward motion.
+    const float rise = std::max(motion.y, 0.f);
+    float climbed = 0;
+    if (step + rise > kTiny) {
+        auto [moved, first] = leg(Vec3(0, step + rise, 0), {});
+        climbed = moved.y;
+        if (out.contacts.size() > first && climbed < rise - kTiny) out.flags |= kAbove;
+    }
+    // Sideways, never climbing walls nor edges above the step.
+    if (const Vec3 sideways(motion.x, 0, motion.z); glm::length(sideways) > kTiny) {
+        SlideSettings s;
+        s.flattenBelowUp = walkable;
+        s.wallsAbove = stepTop;
+        auto [moved, first] = leg(sideways, s);
+        for (size_t i = first; i < out.contacts.size(); ++i)
+            if (out.contacts[i].hit.normal.y < walkable ||
+                out.contacts[i].hit.point.y > stepTop)
+                out.flags |= kSides;
+    }
+    // Down: give back the step, then any downward motion. It stops at the
+    // first thing below without sliding, so the capsule can stand on the
+    // edge of a ledge it has just stepped onto.
+    if (const float down = std::min(step, climbed) + std::max(-motion.y, 0.f); down > kTiny) {
+        SlideSettings s;
+        s.maxLegs = 1;
+        auto [moved, first] = leg(Vec3(0, -down, 0), s);
+        for (size_t i = first; i < out.contacts.size(); ++i) {
+            const RaycastHit& hit = out.contacts[i].hit;
+            if (hit.normal.y > kGroundNormal) out.flags |= kBelow;
+            // The rounded bottom can sit on an edge higher than the step.
+            if (step > 0 && hit.point.y > stepTop + kTiny) out.landedAboveStep = true;
+        }
+    }
+    return out;
+}
+
 int CharacterController::Move(const Vec3& motion) {
     PhysicsWorld* physics = physicsWorld();
     if (!physics || !isActiveAndEnabled()) return kNone;
@@ -50,57 +109,15 @@ int CharacterController::Move(const Vec3& motion) {
     const Vec3 start = t.position();
 
     PhysicsWorld::QueryScope scope(*physics);
-    const SceneObject* self = &object();
-    const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
-    std::vector<SlideContact> contacts;
-    int flags = kNone;
-    bool grounded = false;
+    const Vec3 freed = Depenetrate(*physics, std::span(&shape, 1), &object());
+    const bool hasSideways = glm::length(Vec3(motion.x, 0, motion.z)) > kTiny;
+    Legs legs = RunLegs(shape, freed, motion, hasSideways && grounded_ ? stepOffset : 0.f);
+    if (legs.landedAboveStep) legs = RunLegs(shape, freed, motion, 0.f);
 
-    Vec3 at = Depenetrate(*physics, std::span(&shape, 1), self);
-    auto leg = [&](const Vec3& delta, float flattenBelowUp) {
-        SlideSettings s;
-        s.skinWidth = skinWidth;
-        s.flattenBelowUp = flattenBelowUp;
-        const size_t first = contacts.size();
-        const std::vector<ColliderGeometry> from = Offset(std::span(&shape, 1), at);
-        const Vec3 moved = MoveAndSlide(*physics, from, delta, self, s, &contacts);
-        at += moved;
-        return std::pair{moved, first};
-    };
-
-    const float vertical = motion.y;
-    const Vec3 sideways(motion.x, 0, motion.z);
-    const bool hasSideways = glm::length(sideways) > kTiny;
-    const float step = hasSideways && grounded_ ? std::max(stepOffset, 0.f) : 0.f;
-
-    // Up: the step and any upward motion.
-    float climbed = 0;
-    if (const float up = step + std::max(vertical, 0.f); up > kTiny) {
-        auto [moved, first] = leg(Vec3(0, up, 0), 0);
-        climbed = moved.y;
-        if (contacts.size() > first && climbed < std::max(vertical, 0.f) - kTiny) flags |= kAbove;
-    }
-    // Sideways, never climbing walls.
-    if (hasSideways) {
-        auto [moved, first] = leg(sideways, walkable);
-        for (size_t i = first; i < contacts.size(); ++i)
-            if (contacts[i].hit.normal.y < walkable) flags |= kSides;
-    }
-    // Down: give back the step, then any downward motion.
-    const float stepBack = std::min(step, climbed);
-    if (const float down = stepBack + std::max(-vertical, 0.f); down > kTiny) {
-        auto [moved, first] = leg(Vec3(0, -down, 0), 0);
-        for (size_t i = first; i < contacts.size(); ++i) {
-            if (contacts[i].hit.normal.y >= walkable) {
-                grounded = true;
-                flags |= kBelow;
-            }
-        }
-    }
-
-    grounded_ = grounded;
-    flags_ = flags;
-    if (glm::dot(at, at) > 0) t.SetPosition(start + at);
+    grounded_ = (legs.flags & kBelow) != 0;
+    flags_ = legs.flags;
+    if (glm::dot(legs.at, legs.at) > 0) t.SetPosition(start + legs.at);
+    const std::vector<SlideContact>& contacts = legs.contacts;
 
     // Report each collider once, with its first contact, after the move.
     std::vector<ControllerHit> hits;
@@ -121,7 +138,7 @@ int CharacterController::Move(const Vec3& motion) {
             if (b.isActiveAndEnabled()) b.OnControllerHit(hit);
         }
     }
-    return flags;
+    return flags_;
 }
 
 void CharacterController::DeclareFields(Fields<CharacterController>& f) {

@@ -8,10 +8,12 @@
 // colliders, keeping `skinWidth` away from them; triggers never block it.
 // The move runs in three legs: up by `stepOffset` when it has sideways
 // motion and stood on the ground, then sideways, then down by the step and
-// any downward motion, so edges up to `stepOffset` high are climbed.
-// Surfaces steeper than `slopeLimit` degrees are walls: sliding along them
-// never climbs. A capsule that starts inside a solid collider is pushed out
-// first.
+// any downward motion, so edges up to `stepOffset` high are climbed (a move
+// that would land on a higher edge is redone without the step).
+// Surfaces steeper than `slopeLimit` degrees are walls: sliding sideways
+// along them never climbs. The down leg stops at whatever is below (no
+// sliding off), and touching something below is being grounded. A capsule
+// that starts inside a solid collider is pushed out first.
 //
 // Each solid collider touched during a Move is reported once to every
 // enabled behaviour of the object (Behaviour::OnControllerHit), after the
@@ -22,9 +24,11 @@
 // rotation does not turn it. The controller owns nothing.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/move_and_slide.h"
 #include "platform/physics/physics_mover.h"
 
 namespace engine {
@@ -46,7 +50,7 @@ public:
     // Moves by `motion` (world units) and returns the CollisionFlag bits of
     // what it touched.
     int Move(const Vec3& motion);
-    // Whether the last Move ended standing on a walkable surface.
+    // Whether the last Move's downward leg ended on something.
     bool isGrounded() const { return grounded_; }
     int collisionFlags() const { return flags_; }
 
@@ -61,6 +65,16 @@ public:
     CharacterController(const CharacterController& other);
 
 private:
+    // The outcome of the up, sideways and down legs of one Move.
+    struct Legs {
+        Vec3 at{0};  // displacement from the start
+        int flags = kNone;
+        bool landedAboveStep = false;
+        std::vector<SlideContact> contacts;
+    };
+    Legs RunLegs(const ColliderGeometry& shape, const Vec3& startOffset, const Vec3& motion,
+                 float step);
+
     bool grounded_ = false;
     int flags_ = kNone;
 };

@@ -38,7 +38,7 @@ Vec3 MoveAndSlide(PhysicsWorld& physics, std::span<const ColliderGeometry> shape
         moved += dir * travel;
         if (contacts) contacts->push_back({hit, dir, len});
         Vec3 n = hit.normal;
-        if (s.flattenBelowUp > 0 && n.y < s.flattenBelowUp) {
+        if ((s.flattenBelowUp > 0 && n.y < s.flattenBelowUp) || hit.point.y > s.wallsAbove) {
             n.y = 0;
             const float nl = glm::length(n);
             n = nl > kTiny ? n / nl : hit.normal;

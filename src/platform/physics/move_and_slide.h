@@ -6,6 +6,7 @@
 // Locked axes (a rigid body's frozen position axes) are never changed by a
 // slide or a push. Plain functions over the physics world's queries.
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct SlideSettings {
     // Surfaces whose normal's up part is below this (steep walls) have their
     // normal made horizontal, so sliding along them never climbs; 0 turns it off.
     float flattenBelowUp = 0;
+    // Contacts above this world height count as walls whatever their normal
+    // (a rounded capsule would otherwise ride up any edge).
+    float wallsAbove = std::numeric_limits<float>::infinity();
 };
 
 // Moves `shapes` (world geometry at the start) by up to `delta` and returns

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class TriggerTest : public PhysicsTest {
+protected:
+    // A player that walks along +x through a pad at x = 0; both sides record.
+    void SetUp() override {
+        Floor();
+        pad = &Box("Pad", Vec3(0, 0.5f, 0), Vec3(2, 1, 2), true);
+        padLog = &pad->object().AddComponent<PhysicsRecorder>();
+        player = &Character(Vec3(-4, 0, 0));
+        playerLog = &player->object().AddComponent<PhysicsRecorder>();
+    }
+    // One 0.1-unit stride then one physics step, `n` times.
+    void Walk(int n) {
+        for (int i = 0; i < n; ++i) {
+            player->Move(Vec3(0.1f, -0.05f, 0));
+            Steps(1);
+        }
+    }
+
+    BoxCollider* pad = nullptr;
+    PhysicsRecorder* padLog = nullptr;
+    CharacterController* player = nullptr;
+    PhysicsRecorder* playerLog = nullptr;
+};
+
+TEST_F(TriggerTest, WalkingThroughAPadEntersOnceStaysAndExitsOnce) {
+    Walk(80);  // x from -4 to +4: in the pad from x = -1.5 to 1.5
+    EXPECT_GT(player->transform().position().x, 3.5f);
+    EXPECT_EQ(padLog->Transitions(), (std::vector<std::string>{"enter:Player", "exit:Player"}));
+    EXPECT_EQ(playerLog->Transitions(), (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+    // About 30 strides inside; stays come on every step after the enter.
+    EXPECT_GE(padLog->Count("stay:Player"), 25);
+    EXPECT_EQ(padLog->Count("stay:Player"), playerLog->Count("stay:Pad"));
+    EXPECT_EQ(padLog->log.front(), "enter:Player");
+    EXPECT_EQ(padLog->log.back(), "exit:Player");
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+}
+
+TEST_F(TriggerTest, PairsWithoutAMoverStaySilentUntilOneMoves) {
+    // A plain box sitting in the pad: neither side moves.
+    auto& crate = Box("Crate", Vec3(0, 0.5f, 0), Vec3(0.5f));
+    auto& crateLog = crate.object().AddComponent<PhysicsRecorder>();
+    Steps(3);
+    EXPECT_TRUE(crateLog.log.empty());
+    // A kinematic body makes the crate a mover: the pair enters.
+    auto& body = crate.object().AddComponent<RigidBody>();
+    body.isKinematic = true;
+    Steps(1);
+    EXPECT_EQ(crateLog.log, (std::vector<std::string>{"enter:Pad"}));
+    // Once entered, the pair is followed even when nothing moves any more.
+    body.SetEnabled(false);
+    Steps(2);
+    EXPECT_EQ(crateLog.Transitions(), (std::vector<std::string>{"enter:Pad"}));
+    EXPECT_EQ(crateLog.Count("stay:Pad"), 2);
+    crate.transform().SetPosition(Vec3(10, 0.5f, 0));
+    Steps(1);
+    EXPECT_EQ(crateLog.Transitions(), (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+}
+
+TEST_F(TriggerTest, ChildOfAMoverCountsAsMoving) {
+    SceneObject& cart = Object("Cart", Vec3(5, 0.5f, 0));
+    cart.AddComponent<RigidBody>().isKinematic = true;
+    SceneObject& load = world.CreateObject("Load", &cart);
+    load.AddComponent<SphereCollider>().radius = 0.3f;
+    auto& loadLog = load.AddComponent<PhysicsRecorder>();
+    Steps(1);
+    cart.transform().SetPosition(Vec3(0, 0.5f, 0));
+    Steps(1);
+    EXPECT_EQ(loadLog.log, (std::vector<std::string>{"enter:Pad"}));
+    EXPECT_EQ(padLog->Count("enter:Load"), 1);
+}
+
+TEST_F(TriggerTest, SolidPairsAndSameObjectPairsNeverNotify) {
+    // The player walks into a solid crate: no trigger side, no notification.
+    Box("Crate", Vec3(-3, 0.5f, 0), Vec3(1));
+    // A trigger on the player's own object never pairs with the controller.
+    auto& own = player->object().AddComponent<SphereCollider>();
+    own.isTrigger = true;
+    own.center = Vec3(0, 1, 0);
+    for (int i = 0; i < 10; ++i) {
+        player->Move(Vec3(0.1f, -0.05f, 0));
+        Steps(1);
+    }
+    EXPECT_TRUE(playerLog->log.empty()) << playerLog->log.front();
+}
+
+// What each side hears when the pair ends because something stops
+// existing for physics, rather than because the two separate.
+struct EndCase {
+    const char* name;
+    void (*act)(World&, Collider& pad, Collider& player);
+    std::vector<std::string> padHears;
+    std::vector<std::string> playerHears;
+};
+
+class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TriggerEndTest, EndingAnEnteredPairBalancesTheCounters) {
+    player->transform().SetPosition(Vec3(0, 0, 0));
+    Steps(1);
+    ASSERT_EQ(padLog->log, (std::vector<std::string>{"enter:Player"}));
+    padLog->log.clear();
+    playerLog->log.clear();
+
+    GetParam().act(world, *pad, *player);
+    // Exits arrive at once, before the next step.
+    EXPECT_EQ(padLog->Transitions(), GetParam().padHears);
+    EXPECT_EQ(playerLog->Transitions(), GetParam().playerHears);
+    Steps(2);
+    EXPECT_EQ(padLog->Transitions(), GetParam().padHears) << "nothing more while it is gone";
+    EXPECT_EQ(playerLog->Transitions(), GetParam().playerHears);
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerEndTest,
+    ::testing::Values(
+        // A hidden object runs no hooks: only the other side hears the exit.
+        EndCase{"HidePlayer", [](World&, Collider&, Collider& p) { p.object().SetActive(false); },
+                {"exit:Player"}, {}},
+        EndCase{"HidePad", [](World&, Collider& pad, Collider&) { pad.object().SetActive(false); },
+                {}, {"exit:Pad"}},
+        // Only the collider is off: its object is still shown and hears it too.
+        EndCase{"DisablePadCollider", [](World&, Collider& pad, Collider&) { pad.SetEnabled(false); },
+                {"exit:Player"}, {"exit:Pad"}},
+        EndCase{"DisableController", [](World&, Collider&, Collider& p) { p.SetEnabled(false); },
+                {"exit:Player"}, {"exit:Pad"}},
+        // Destruction at the frame's end: the dying object hears nothing.
+        EndCase{"DestroyPad",
+                [](World& w, Collider& pad, Collider&) {
+                    w.Destroy(pad.object());
+                    w.Frame(0);
+                },
+                {}, {"exit:Pad"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, ShowingAgainInsideEntersAtTheNextStep) {
+    player->transform().SetPosition(Vec3(0, 0, 0));
+    Steps(1);
+    pad->object().SetActive(false);
+    pad->object().SetActive(true);
+    EXPECT_EQ(playerLog->Transitions(), (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+    Steps(1);
+    EXPECT_EQ(playerLog->Transitions(),
+              (std::vector<std::string>{"enter:Pad", "exit:Pad", "enter:Pad"}));
+}
+
+// Hides the object of whatever enters, from inside the enter handler.
+struct Bouncer : ComponentOf<Bouncer, Behaviour> {
+    static constexpr std::string_view kTypeName = "Bouncer";
+    void OnTriggerEnter(Collider& other) override { other.object().SetActive(false); }
+};
+
+TEST_F(TriggerTest, HandlersMayHideWhatTheyAreToldAbout) {
+    pad->object().AddComponent<Bouncer>();
+    auto& other = Character(Vec3(0, 0, 5), "Other");
+    auto& otherLog = other.object().AddComponent<PhysicsRecorder>();
+    player->transform().SetPosition(Vec3(0, 0, 0));
+    other.transform().SetPosition(Vec3(0, 0, 0.5f));
+    Steps(1);
+    // The pad heard both enters and both exits; each player, hidden by the
+    // pad's first handler of its pair, heard at most its own enter.
+    EXPECT_EQ(padLog->Count("enter:Player"), padLog->Count("exit:Player"));
+    EXPECT_EQ(padLog->Count("enter:Other"), padLog->Count("exit:Other"));
+    EXPECT_EQ(padLog->Count("enter:Player") + padLog->Count("enter:Other"), 2);
+    EXPECT_FALSE(player->object().activeSelf());
+    EXPECT_FALSE(other.object().activeSelf());
+    EXPECT_EQ(playerLog->Count("exit:Pad"), 0);
+    EXPECT_EQ(otherLog.Count("exit:Pad"), 0);
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+    Steps(2);
+    EXPECT_EQ(padLog->Count("enter:Player"), 1);
+}
+
+TEST_F(TriggerTest, ExitsComeBeforeEntersInOneStep) {
+    // Two pads side by side; one stride leaves the first and enters the second.
+    pad->transform().SetPosition(Vec3(-3, 0.5f, 0));
+    Box("Pad2", Vec3(-0.4f, 0.5f, 0), Vec3(2, 1, 2), true);
+    player->transform().SetPosition(Vec3(-3, 0, 0));
+    Steps(1);
+    player->transform().SetPosition(Vec3(0.5f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(playerLog->Transitions(),
+              (std::vector<std::string>{"enter:Pad", "exit:Pad", "enter:Pad2"}));
+}
+
+// Counts exits into a list that outlives the world.
+struct ExitWitness : ComponentOf<ExitWitness, Behaviour> {
+    static constexpr std::string_view kTypeName = "ExitWitness";
+    std::vector<std::string>* heard = nullptr;
+    void OnTriggerExit(Collider& other) override { heard->push_back(other.object().name()); }
+};
+
+TEST(TriggerTeardownTest, ClosingTheWorldSendsNothing) {
+    std::vector<std::string> heard;
+    {
+        HeadlessHost host(1, Clock::kPhysicsStep);
+        World& world = host.world();
+        auto& pad = world.CreateObject("Pad").AddComponent<BoxCollider>();
+        pad.isTrigger = true;
+        pad.object().AddComponent<ExitWitness>().heard = &heard;
+        auto& body = world.CreateObject("Body").AddComponent<SphereCollider>();
+        body.object().AddComponent<RigidBody>().isKinematic = true;
+        body.object().AddComponent<ExitWitness>().heard = &heard;
+        host.StepFrames(1);
+        ASSERT_EQ(PhysicsWorld::Of(world).triggerPairCount(), 1);
+    }
+    EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
+}  // namespace engine::test
