@@ -191,7 +191,10 @@ void Read(const FieldType& type, void* value, const Json& json, ReadState& st) {
             } else if (json.is_object()) {
                 float v[4];
                 ReadFloats(type, json, v, 4);
-                *q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+                *q = Quat(v[3], v[0], v[1], v[2]);
+                // Hand-written values may be off unit length; written ones
+                // are kept bit for bit.
+                if (std::abs(glm::length(*q) - 1.f) > 1e-5f) *q = glm::normalize(*q);
             } else {
                 Expected(type, json);
             }

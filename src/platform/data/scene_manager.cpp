@@ -98,12 +98,15 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int index) {
     bg->worker = std::thread([this, raw, file] {
         try {
             raw->parsed.emplace(
-                loader_.Parse(file, [raw](float p) { raw->op->SetProgress(0.9f * p); }));
+                loader_.Parse(file, [raw](float p) { raw->op->SetProgress(0.85f * p); }));
         } catch (const SceneError& e) {
             raw->readError = e.what();
         }
-        raw->op->SetProgress(0.9f);
+        // 0.9 only once the result is in place: a watcher that sees it can
+        // allow activation and have it happen at the next frame end (which
+        // joins this thread before touching the result).
         raw->ready.store(true);
+        raw->op->SetProgress(0.9f);
     });
     background_.push_back(std::move(bg));
     return op;
