@@ -1,6 +1,8 @@
 #include "platform/services/services.h"
 
 #include "platform/core/world.h"
+#include "platform/services/advert_overlay_view.h"
+#include "platform/services/review_dialog_view.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,11 @@ Services::Services(const ServicesOptions& options)
       review_(options.windowed),
       notifications_(options.dataFolder / kNotificationsFile),
       haptics_(options.windowed) {}
+
+void Services::CreateViews(World& world) {
+    AdvertOverlayView::Create(world, adverts_);
+    ReviewDialogView::Create(world, review_);
+}
 
 void Services::Update(float gameSeconds, float realSeconds) {
     adverts_.Update(gameSeconds, realSeconds);

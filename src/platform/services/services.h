@@ -64,6 +64,10 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     bool windowed() const { return windowed_; }
 
+    // Puts the advert screen and the review dialog on the overlay (window
+    // runs; headless tests may too). Call once, after adding the Overlay.
+    void CreateViews(World& world);
+
     // Pumps the services with the frame's game and real seconds.
     void Update(float gameSeconds, float realSeconds);
     void OnDraw(World& world) override;
