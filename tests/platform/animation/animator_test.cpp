@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "platform/animation/animation_components.h"
 #include "platform/animation/animator.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
+#include "platform/data/component_registry.h"
 
 namespace engine {
 namespace {
@@ -176,10 +178,16 @@ TEST_F(AnimatorTest, DanceLastsUntilTheCharacterMoves) {
     EXPECT_EQ(a.inputs().danceWeight, 0.f);
 }
 
-TEST_F(AnimatorTest, MissingPartsAreSkippedAndRenamedParametersAreHonoured) {
+TEST_F(AnimatorTest, MissingPartsAreSkippedAndParameterNamesComeFromData) {
+    ComponentRegistry registry;
+    RegisterAnimationComponents(registry);
+    auto component = registry.Create("Animator");
+    ASSERT_NE(component, nullptr);
+    *static_cast<std::string*>(
+        registry.Fields("Animator")->Find("walkParameter")->Address(component.get())) = "Moving";
     SceneObject& c = BuildCharacter(world, "RightLeg");
-    auto& a = *c.GetComponent<Animator>();
-    a.walkParameter = "Moving";
+    c.GetComponent<Animator>()->SetEnabled(false);
+    auto& a = static_cast<Animator&>(c.AddComponent(std::move(component)));
     a.SetBool("Moving", true);
     host.StepSeconds(0.3f);
     EXPECT_EQ(a.boundPartCount(), 5);

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_components.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
+#include "platform/data/component_registry.h"
 
 namespace engine {
 namespace {
@@ -80,12 +82,16 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsSourcesThatStillCountAsPlaying) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-TEST_F(AudioSourceTest, ClipFieldResolvesByNameOnWakeUp) {
+TEST_F(AudioSourceTest, ARegisteredSourceFromDataResolvesItsClipOnWakeUp) {
+    ComponentRegistry registry;
+    RegisterAudioComponents(registry);
+    auto component = registry.Create("AudioSource");
+    ASSERT_NE(component, nullptr);
+    const FieldList& fields = *registry.Fields("AudioSource");
+    *static_cast<std::string*>(fields.Find("clip")->Address(component.get())) = "Stack";
+    *static_cast<bool*>(fields.Find("playOnAwake")->Address(component.get())) = true;
     auto tree = std::make_unique<SceneObject>("Jingle");
-    auto& s = tree->AddComponent<AudioSource>();
-    FieldsOf<AudioSource>();  // the declaration must build
-    *static_cast<std::string*>(FieldsOf<AudioSource>().Find("clip")->Address(&s)) = "Stack";
-    *static_cast<bool*>(FieldsOf<AudioSource>().Find("playOnAwake")->Address(&s)) = true;
+    auto& s = static_cast<AudioSource&>(tree->AddComponent(std::move(component)));
     host.world().Adopt(std::move(tree));
     ASSERT_NE(s.clip(), nullptr);
     EXPECT_EQ(s.clip()->name(), "Stack");
