@@ -218,7 +218,7 @@ void Animator::Advance(float dt) {
 
     const bool seated = GetBool(sitParameter) || GetBool(drivingParameter);
     in.sitWeight = Approach(in.sitWeight, seated ? 1.f : 0.f, blend);
-    in.carryWeight = GetLayerWeight(carryLayer);
+    in.carryWeight = carryLayer >= 1 ? GetLayerWeight(carryLayer) : 0.f;
 
     if (Consume(danceTrigger)) {
         dancing_ = true;

@@ -48,6 +48,9 @@ public:
     // Starts the network for these ad units; OnInitialised follows.
     virtual void Initialise(std::string appKey, std::vector<AdFormat> units) = 0;
     virtual bool initialised() const = 0;
+    // Logs what the integration is missing (app key, ad units, start-up);
+    // a diagnostic only.
+    virtual void ValidateIntegration() const = 0;
     // Name reported with analytics advert events.
     virtual std::string_view networkName() const = 0;
 

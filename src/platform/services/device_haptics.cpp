@@ -14,10 +14,10 @@ int DeviceHaptics::total() const {
     return std::accumulate(counts_.begin(), counts_.end(), 0);
 }
 
-void DeviceHaptics::Play(HapticKind kind) {
+void DeviceHaptics::Play(HapticKind kind, bool allowRumble) {
     if (!active_) return;
     ++counts_[static_cast<size_t>(kind)];
-    if (rumble_) Rumble(kind);
+    if (rumble_ && allowRumble) Rumble(kind);
 }
 
 void DeviceHaptics::Rumble(HapticKind kind) {

@@ -19,7 +19,7 @@ public:
     DeviceHaptics(const DeviceHaptics&) = delete;
     DeviceHaptics& operator=(const DeviceHaptics&) = delete;
 
-    void Play(HapticKind kind) override;
+    void Play(HapticKind kind, bool allowRumble = true) override;
     void SetActive(bool active) override { active_ = active; }
     bool active() const override { return active_; }
 

@@ -45,6 +45,18 @@ void LocalAdvertNetwork::Initialise(std::string appKey, std::vector<AdFormat> un
     initialising_ = true;
 }
 
+void LocalAdvertNetwork::ValidateIntegration() const {
+    std::string units;
+    for (AdFormat f : units_) units += (units.empty() ? "" : ", ") + std::string(AdUnitName(f));
+    if (!initialised_)
+        LogWarning("Adverts: integration: not initialised yet; call Initialise at start-up");
+    else if (appKey_.empty())
+        LogWarning("Adverts: integration: no application key; set the build's app key");
+    else
+        LogInfo("Adverts: integration OK (" + std::string(networkName()) +
+                " network, units: " + (units.empty() ? "none" : units) + ")");
+}
+
 void LocalAdvertNetwork::Load(AdFormat format) {
     if (!initialised_ && !initialising_) {
         Raise([format](AdvertListener& l) {

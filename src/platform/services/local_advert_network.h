@@ -40,6 +40,7 @@ public:
 
     void Initialise(std::string appKey, std::vector<AdFormat> units) override;
     bool initialised() const override { return initialised_; }
+    void ValidateIntegration() const override;
     std::string_view networkName() const override { return "local"; }
     void AddListener(AdvertListener* listener) override;
     void RemoveListener(AdvertListener* listener) override;

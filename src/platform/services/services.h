@@ -42,6 +42,8 @@ public:
     static constexpr std::string_view kNotificationsFile = "notifications.json";
 
     explicit Services(const ServicesOptions& options);
+    Services(std::filesystem::path dataFolder, bool windowed)
+        : Services(ServicesOptions{std::move(dataFolder), windowed, std::nullopt}) {}
 
     // The interfaces game code uses.
     AdvertNetwork& adverts() { return adverts_; }
