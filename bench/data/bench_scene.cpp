@@ -54,10 +54,13 @@ std::string MakeAssets() {
     const fs::path root = fs::path(AIRPORT_BINARY_DIR) / "bench_assets" / "scene";
     fs::create_directories(root / "templates");
     for (int t = 0; t < kTemplates; ++t) {
-        std::ofstream(root / "templates" / ("station_" + std::to_string(t) + ".json")) << R"({
+        std::ofstream(root / "templates" / ("station_" + std::to_string(t) + ".json"))
+            << R"({
   "name": "Station", "tag": "Station", "layer": 2,
-  "components": [{"type": "Counter", "price": )" << 100 + t << R"(, "speed": 1.5,
-                  "offset": [0, 1, 2], "prefsName": "s)" << t << R"(", "stops": ["Queue/A", "Tray"]}],
+  "components": [{"type": "Counter", "price": )"
+            << 100 + t << R"(, "speed": 1.5,
+                  "offset": [0, 1, 2], "prefsName": "s)"
+            << t << R"(", "stops": ["Queue/A", "Tray"]}],
   "children": [
     {"name": "Tray", "position": [1, 0, 0], "rotation": [0, 90, 0],
      "components": [{"type": "Stack", "capacity": 20, "tint": "#FFCC00", "owner": ".", "spot": "Queue"}]},
@@ -69,11 +72,12 @@ std::string MakeAssets() {
     scene << R"({"name": "Bench", "objects": [)";
     for (int i = 0; i < kInstances; ++i) {
         if (i) scene << ",";
-        scene << R"({"template": "templates/station_)" << i % kTemplates << R"(.json", "name": "S)" << i
-              << R"(", "position": [)" << i % 25 << ", 0, " << i / 25 << R"(],
-  "overrides": {"Tray": {"components": {"Stack": {"capacity": )" << i
-              << R"(, "owner": "/S)" << (i + 1) % kInstances << R"("}}},
-                "Queue": {"active": )" << (i % 2 ? "true" : "false") << R"(}}})";
+        scene << R"({"template": "templates/station_)" << i % kTemplates << R"(.json", "name": "S)"
+              << i << R"(", "position": [)" << i % 25 << ", 0, " << i / 25 << R"(],
+  "overrides": {"Tray": {"components": {"Stack": {"capacity": )"
+              << i << R"(, "owner": "/S)" << (i + 1) % kInstances << R"("}}},
+                "Queue": {"active": )"
+              << (i % 2 ? "true" : "false") << R"(}}})";
     }
     scene << "]}";
     return root.string();

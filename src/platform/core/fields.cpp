@@ -10,22 +10,37 @@ namespace engine {
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "a boolean";
-        case FieldKind::Int: return "an integer";
+        case FieldKind::Bool:
+            return "a boolean";
+        case FieldKind::Int:
+            return "an integer";
         case FieldKind::Float:
-        case FieldKind::Double: return "a number";
-        case FieldKind::String: return "a string";
-        case FieldKind::Enum: return "an enum name";
-        case FieldKind::Vec2: return "a list of 2 numbers";
-        case FieldKind::Vec3: return "a list of 3 numbers";
-        case FieldKind::Vec4: return "a list of 4 numbers";
-        case FieldKind::Quat: return "Euler degrees [x,y,z] or {\"x\",\"y\",\"z\",\"w\"}";
-        case FieldKind::Color: return "[r,g,b], [r,g,b,a] or \"#RRGGBB\"/\"#RRGGBBAA\"";
-        case FieldKind::List: return "a list";
-        case FieldKind::Array: return "a list of fixed length";
-        case FieldKind::Record: return "an object of fields";
-        case FieldKind::ObjectRef: return "an object path or null";
-        case FieldKind::ComponentRef: return "a component path or null";
+        case FieldKind::Double:
+            return "a number";
+        case FieldKind::String:
+            return "a string";
+        case FieldKind::Enum:
+            return "an enum name";
+        case FieldKind::Vec2:
+            return "a list of 2 numbers";
+        case FieldKind::Vec3:
+            return "a list of 3 numbers";
+        case FieldKind::Vec4:
+            return "a list of 4 numbers";
+        case FieldKind::Quat:
+            return "Euler degrees [x,y,z] or {\"x\",\"y\",\"z\",\"w\"}";
+        case FieldKind::Color:
+            return "[r,g,b], [r,g,b,a] or \"#RRGGBB\"/\"#RRGGBBAA\"";
+        case FieldKind::List:
+            return "a list";
+        case FieldKind::Array:
+            return "a list of fixed length";
+        case FieldKind::Record:
+            return "an object of fields";
+        case FieldKind::ObjectRef:
+            return "an object path or null";
+        case FieldKind::ComponentRef:
+            return "a component path or null";
     }
     return "a value";
 }
@@ -119,13 +134,15 @@ void VisitValue(const FieldType& type, void* value, ReferenceVisitor& visitor) {
                 ek != FieldKind::Record && ek != FieldKind::List && ek != FieldKind::Array)
                 return;
             const size_t n = type.count(value);
-            for (size_t i = 0; i < n; ++i) VisitValue(*type.element, type.elementAt(value, i), visitor);
+            for (size_t i = 0; i < n; ++i)
+                VisitValue(*type.element, type.elementAt(value, i), visitor);
             return;
         }
         case FieldKind::Record:
             VisitFieldReferences(type.recordFields(), value, visitor);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -149,7 +149,9 @@ class Fields;
 
 // True for types that declare fields through a static DeclareFields.
 template <class T>
-concept HasDeclaredFields = requires(Fields<T>& f) { T::DeclareFields(f); };
+concept HasDeclaredFields = requires(Fields<T>& f) {
+    T::DeclareFields(f);
+};
 
 // The field list of T, built on first use and kept for the process.
 template <class T>
@@ -178,10 +180,14 @@ struct IsArray<std::array<E, N>> : std::true_type {
 // Whether a value type holds an enum somewhere (then it needs a name table).
 template <class V>
 constexpr bool ContainsEnum() {
-    if constexpr (std::is_enum_v<V>) return true;
-    else if constexpr (IsVector<V>::value) return ContainsEnum<typename IsVector<V>::Element>();
-    else if constexpr (IsArray<V>::value) return ContainsEnum<typename IsArray<V>::Element>();
-    else return false;
+    if constexpr (std::is_enum_v<V>)
+        return true;
+    else if constexpr (IsVector<V>::value)
+        return ContainsEnum<typename IsVector<V>::Element>();
+    else if constexpr (IsArray<V>::value)
+        return ContainsEnum<typename IsArray<V>::Element>();
+    else
+        return false;
 }
 
 // The enum type inside a value type (the value itself, or its elements).
@@ -196,8 +202,10 @@ struct EnumOf<std::array<E, N>> : EnumOf<E> {};
 
 template <class T>
 std::string TypeNameOf() {
-    if constexpr (requires { T::kTypeName; }) return std::string(T::kTypeName);
-    else return typeid(T).name();
+    if constexpr (requires { T::kTypeName; })
+        return std::string(T::kTypeName);
+    else
+        return typeid(T).name();
 }
 
 // Shared descriptors of the non-templated kinds (fields.cpp).
@@ -234,9 +242,7 @@ std::shared_ptr<const FieldType> MakeType(const std::vector<EnumEntry>* enums) {
         t->kind = FieldKind::Enum;
         t->typeName = typeid(V).name();
         if (enums) t->enumEntries = *enums;
-        t->enumGet = [](const void* v) {
-            return static_cast<int64_t>(*static_cast<const V*>(v));
-        };
+        t->enumGet = [](const void* v) { return static_cast<int64_t>(*static_cast<const V*>(v)); };
         t->enumSet = [](void* v, int64_t x) { *static_cast<V*>(v) = static_cast<V>(x); };
         return t;
     } else if constexpr (IsVector<V>::value) {
@@ -257,8 +263,8 @@ std::shared_ptr<const FieldType> MakeType(const std::vector<EnumEntry>* enums) {
         t->kind = FieldKind::Array;
         t->element = MakeType<E>(enums);
         t->arrayCount = IsArray<V>::kCount;
-        t->typeName = "std::array<" + t->element->typeName + ", " +
-                      std::to_string(IsArray<V>::kCount) + ">";
+        t->typeName =
+            "std::array<" + t->element->typeName + ", " + std::to_string(IsArray<V>::kCount) + ">";
         t->count = [](const void*) { return IsArray<V>::kCount; };
         t->elementAt = [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; };
         return t;
@@ -327,8 +333,7 @@ public:
 
     // Declares a field. `member` may belong to T or to a base of T.
     template <class V, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    Fields& Field(std::string_view name, V Owner::*member) {
+    requires std::is_base_of_v<Owner, T> Fields& Field(std::string_view name, V Owner::*member) {
         static_assert(!fields_detail::ContainsEnum<V>(),
                       "enum fields need their names: declare them with Enum(name, member, "
                       "{{\"Name\", Value}, ...})");
@@ -339,8 +344,7 @@ public:
     // Declares an enum field (or a vector/array of enums) read and written
     // by name.
     template <class V, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    Fields& Enum(
+    requires std::is_base_of_v<Owner, T> Fields& Enum(
         std::string_view name, V Owner::*member,
         std::initializer_list<std::pair<std::string_view, typename fields_detail::EnumOf<V>::Type>>
             names) {
@@ -354,17 +358,15 @@ public:
 
     // Lets a base declare its fields as `static void DeclareFields(Fields<Base>&)`.
     template <class B>
-        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    operator Fields<B>&() {
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) operator Fields<B>&() {
         fields_detail::Adjust self = toSelf_;
         auto view = std::make_unique<Fields<B>>(*list_, [self](void* owner) -> void* {
             T* derived = static_cast<T*>(self ? self(owner) : owner);
             return static_cast<B*>(derived);
         });
         Fields<B>& ref = *view;
-        views_.push_back(std::shared_ptr<void>(view.release(), [](void* p) {
-            delete static_cast<Fields<B>*>(p);
-        }));
+        views_.push_back(std::shared_ptr<void>(view.release(),
+                                               [](void* p) { delete static_cast<Fields<B>*>(p); }));
         return ref;
     }
 

@@ -31,7 +31,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "Register takes component types");
         static_assert(std::is_default_constructible_v<T>,
                       "a registered component needs a public default constructor");
-        Add(std::string(T::kTypeName), typeid(T), [] { return std::make_unique<T>(); },
+        Add(
+            std::string(T::kTypeName), typeid(T), [] { return std::make_unique<T>(); },
             &FieldsOf<T>());
     }
 

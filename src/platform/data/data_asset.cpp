@@ -17,8 +17,12 @@ std::string gRoot;  // empty: not set by the app
 
 }  // namespace
 
-bool DataAssetBase::quitting() { return gQuitting.load(); }
-void DataAssetBase::SetQuitting(bool q) { gQuitting.store(q); }
+bool DataAssetBase::quitting() {
+    return gQuitting.load();
+}
+void DataAssetBase::SetQuitting(bool q) {
+    gQuitting.store(q);
+}
 
 std::string DataAssetBase::assetRoot() {
     std::lock_guard<std::mutex> lock(gRootMutex);
@@ -51,8 +55,8 @@ bool DataAssetBase::LoadInto(std::string_view assetName, const FieldList& fields
     try {
         json = Json::parse(ss.str());
     } catch (const Json::exception& e) {
-        LogError("data asset '" + path + "' is malformed JSON (" + e.what() + "): " +
-                 fields.typeName() + " uses its defaults until the syntax is fixed");
+        LogError("data asset '" + path + "' is malformed JSON (" + e.what() +
+                 "): " + fields.typeName() + " uses its defaults until the syntax is fixed");
         return false;
     }
     if (json.is_object()) {

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { throw FieldJsonError("", message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw FieldJsonError("", message);
+}
 
 [[noreturn]] void Expected(const FieldType& type, const Json& json) {
     Fail("expected " + std::string(FieldKindName(type.kind)) + ", got " + JsonKindName(json));
@@ -27,8 +29,7 @@ void ReadFloats(const FieldType& type, const Json& json, float* out, int n) {
     static const char* const kNames[] = {"x", "y", "z", "w"};
     if (json.is_array()) {
         if (static_cast<int>(json.size()) != n)
-            Fail("expected " + std::to_string(n) + " numbers, got " +
-                 std::to_string(json.size()));
+            Fail("expected " + std::to_string(n) + " numbers, got " + std::to_string(json.size()));
         for (int i = 0; i < n; ++i) {
             if (!json[i].is_number())
                 Fail("expected a number at index " + std::to_string(i) + ", got " +
@@ -91,7 +92,9 @@ Json FloatJson(float f) {
     return std::strtod(buf, nullptr);
 }
 
-std::string ReferencePath(const SceneObject* o) { return o ? "/" + o->path() : std::string(); }
+std::string ReferencePath(const SceneObject* o) {
+    return o ? "/" + o->path() : std::string();
+}
 
 // Prefixes a field path while an error unwinds.
 template <class Fn>
@@ -99,8 +102,10 @@ void WithPath(const std::string& segment, Fn&& fn) {
     try {
         fn();
     } catch (FieldJsonError& e) {
-        if (e.path.empty() || e.path[0] == '[') e.path = segment + e.path;
-        else e.path = segment + "." + e.path;
+        if (e.path.empty() || e.path[0] == '[')
+            e.path = segment + e.path;
+        else
+            e.path = segment + "." + e.path;
         throw;
     }
 }
@@ -121,8 +126,8 @@ void ReadMember(const FieldList& list, void* owner, const std::string& key, cons
         if (st.options.unknown == UnknownMembers::Ignore) return;
         std::string known;
         for (const FieldInfo& k : list.fields()) known += (known.empty() ? "" : ", ") + k.name;
-        throw FieldJsonError(key, list.typeName() + " has no field \"" + key + "\" (its fields: " +
-                                      (known.empty() ? "none" : known) + ")");
+        throw FieldJsonError(key, list.typeName() + " has no field \"" + key +
+                                      "\" (its fields: " + (known.empty() ? "none" : known) + ")");
     }
     const size_t mark = st.fieldPath.size();
     st.fieldPath += (mark ? "." : "") + key;
@@ -179,9 +184,15 @@ void Read(const FieldType& type, void* value, const Json& json, ReadState& st) {
                 names += (names.empty() ? "\"" : ", \"") + e.name + "\"";
             Fail("\"" + name + "\" is not one of " + names);
         }
-        case FieldKind::Vec2: ReadFloats(type, json, &static_cast<Vec2*>(value)->x, 2); return;
-        case FieldKind::Vec3: ReadFloats(type, json, &static_cast<Vec3*>(value)->x, 3); return;
-        case FieldKind::Vec4: ReadFloats(type, json, &static_cast<Vec4*>(value)->x, 4); return;
+        case FieldKind::Vec2:
+            ReadFloats(type, json, &static_cast<Vec2*>(value)->x, 2);
+            return;
+        case FieldKind::Vec3:
+            ReadFloats(type, json, &static_cast<Vec3*>(value)->x, 3);
+            return;
+        case FieldKind::Vec4:
+            ReadFloats(type, json, &static_cast<Vec4*>(value)->x, 4);
+            return;
         case FieldKind::Quat: {
             auto* q = static_cast<Quat*>(value);
             if (json.is_array()) {
@@ -200,7 +211,9 @@ void Read(const FieldType& type, void* value, const Json& json, ReadState& st) {
             }
             return;
         }
-        case FieldKind::Color: *static_cast<Color*>(value) = ReadColor(type, json); return;
+        case FieldKind::Color:
+            *static_cast<Color*>(value) = ReadColor(type, json);
+            return;
         case FieldKind::List:
         case FieldKind::Array: {
             if (!json.is_array()) Expected(type, json);
@@ -217,12 +230,16 @@ void Read(const FieldType& type, void* value, const Json& json, ReadState& st) {
             }
             return;
         }
-        case FieldKind::Record: ReadList(type.recordFields(), value, json, st); return;
+        case FieldKind::Record:
+            ReadList(type.recordFields(), value, json, st);
+            return;
         case FieldKind::ObjectRef:
         case FieldKind::ComponentRef:
             if (json.is_null()) {
-                if (type.kind == FieldKind::ObjectRef) type.objectSet(value, nullptr);
-                else type.componentSet(value, nullptr);
+                if (type.kind == FieldKind::ObjectRef)
+                    type.objectSet(value, nullptr);
+                else
+                    type.componentSet(value, nullptr);
                 return;
             }
             if (!json.is_string() || json.get_ref<const std::string&>().empty())
@@ -239,15 +256,23 @@ void Read(const FieldType& type, void* value, const Json& json, ReadState& st) {
 
 std::string JsonKindName(const Json& json) {
     switch (json.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -271,11 +296,16 @@ void ReadNamedField(const FieldList& list, void* owner, const std::string& key, 
 
 Json WriteFieldValue(const FieldType& type, const void* value) {
     switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(value);
-        case FieldKind::Int: return *static_cast<const int*>(value);
-        case FieldKind::Float: return FloatJson(*static_cast<const float*>(value));
-        case FieldKind::Double: return *static_cast<const double*>(value);
-        case FieldKind::String: return *static_cast<const std::string*>(value);
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(value);
+        case FieldKind::Int:
+            return *static_cast<const int*>(value);
+        case FieldKind::Float:
+            return FloatJson(*static_cast<const float*>(value));
+        case FieldKind::Double:
+            return *static_cast<const double*>(value);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(value);
         case FieldKind::Enum: {
             const int64_t v = type.enumGet(value);
             for (const EnumEntry& e : type.enumEntries)
@@ -315,7 +345,8 @@ Json WriteFieldValue(const FieldType& type, const void* value) {
                 out.push_back(WriteFieldValue(*type.element, type.ElementAt(value, i)));
             return out;
         }
-        case FieldKind::Record: return WriteFields(type.recordFields(), value);
+        case FieldKind::Record:
+            return WriteFields(type.recordFields(), value);
         case FieldKind::ObjectRef: {
             const SceneObject* o = type.objectGet(value);
             return o ? Json(ReferencePath(o)) : Json(nullptr);
@@ -330,7 +361,8 @@ Json WriteFieldValue(const FieldType& type, const void* value) {
 
 Json WriteFields(const FieldList& list, const void* owner) {
     Json out = Json::object();
-    for (const FieldInfo& f : list.fields()) out[f.name] = WriteFieldValue(*f.type, f.Address(owner));
+    for (const FieldInfo& f : list.fields())
+        out[f.name] = WriteFieldValue(*f.type, f.Address(owner));
     return out;
 }
 

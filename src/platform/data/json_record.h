@@ -29,13 +29,12 @@ void ReportReadError(const std::string& typeName, const std::string& error);
 }  // namespace json_record_detail
 
 template <class R>
-    requires HasDeclaredFields<R>
-std::string ToJson(const R& record, bool pretty = true) {
+requires HasDeclaredFields<R> std::string ToJson(const R& record, bool pretty = true) {
     return json_record_detail::Write(FieldsOf<R>(), &record, pretty);
 }
 
 template <class R>
-    requires HasDeclaredFields<R>
+requires HasDeclaredFields<R>
 bool FromJson(std::string_view text, R& record) {
     R copy = record;
     std::string error;

@@ -28,7 +28,9 @@ ParsedSceneFiles::ParsedSceneFiles() : data_(std::make_unique<Data>()) {}
 ParsedSceneFiles::~ParsedSceneFiles() = default;
 ParsedSceneFiles::ParsedSceneFiles(ParsedSceneFiles&&) noexcept = default;
 ParsedSceneFiles& ParsedSceneFiles::operator=(ParsedSceneFiles&&) noexcept = default;
-const std::string& ParsedSceneFiles::sceneFile() const { return data_->sceneFile; }
+const std::string& ParsedSceneFiles::sceneFile() const {
+    return data_->sceneFile;
+}
 
 namespace {
 
@@ -73,7 +75,9 @@ const std::unordered_set<std::string_view> kInstanceKeys = {
 const std::unordered_set<std::string_view> kOverrideKeys = {
     "tag", "layer", "active", "position", "rotation", "scale", "components"};
 
-std::string ObjectPath(const SceneObject& o) { return "/" + o.path(); }
+std::string ObjectPath(const SceneObject& o) {
+    return "/" + o.path();
+}
 
 std::string KeyList(const std::unordered_set<std::string_view>& keys) {
     std::vector<std::string_view> sorted(keys.begin(), keys.end());
@@ -93,8 +97,9 @@ public:
         const std::string& file = files_.sceneFile;
         const Json& scene = *files_.scene;
         if (!scene.is_object())
-            throw SceneError(file, "", "", "a scene file is an object {\"name\", \"objects\"}, got " +
-                                               JsonKindName(scene));
+            throw SceneError(
+                file, "", "",
+                "a scene file is an object {\"name\", \"objects\"}, got " + JsonKindName(scene));
         LoadedScene out;
         for (auto& [key, v] : scene.items()) {
             if (key != "name" && key != "objects")
@@ -109,8 +114,8 @@ public:
         }
         if (auto objs = scene.find("objects"); objs != scene.end()) {
             if (!objs->is_array())
-                throw SceneError(file, "", "objects", "expected a list of objects, got " +
-                                                          JsonKindName(*objs));
+                throw SceneError(file, "", "objects",
+                                 "expected a list of objects, got " + JsonKindName(*objs));
             for (const Json& def : *objs) BuildObject(def, nullptr, Source{&file, -1});
         }
         ResolveReferences();
@@ -143,8 +148,8 @@ private:
     };
     // One template instance being built.
     struct Scope {
-        const Json* overrides;  // null when the instance overrides nothing
-        SceneObject* root;      // set when the instance's root object is made
+        const Json* overrides;    // null when the instance overrides nothing
+        SceneObject* root;        // set when the instance's root object is made
         const std::string* file;  // the file the instance was written in
         std::string rootName;
         std::string templateFile;
@@ -173,7 +178,9 @@ private:
         return name;
     }
 
-    SceneObject* BaseOf(const Source& s) const { return s.scope < 0 ? nullptr : scopes_[s.scope].root; }
+    SceneObject* BaseOf(const Source& s) const {
+        return s.scope < 0 ? nullptr : scopes_[s.scope].root;
+    }
 
     SceneObject& Create(std::string name, SceneObject* parent) {
         // The root of an instance takes the instance's name at once, so
@@ -184,8 +191,10 @@ private:
         }
         auto obj = std::make_unique<SceneObject>(std::move(name));
         SceneObject& ref = *obj;
-        if (parent) parent->AddChild(std::move(obj));
-        else roots_.push_back(std::move(obj));
+        if (parent)
+            parent->AddChild(std::move(obj));
+        else
+            roots_.push_back(std::move(obj));
         for (size_t i = scopes_.size(); i-- > 0 && !scopes_[i].root;) scopes_[i].root = &ref;
         return ref;
     }
@@ -193,7 +202,8 @@ private:
     static std::string PathFrom(const SceneObject& root, const SceneObject& o) {
         if (&o == &root) return "";
         std::string p = o.name();
-        for (const SceneObject* a = o.parent(); a && a != &root; a = a->parent()) p = a->name() + "/" + p;
+        for (const SceneObject* a = o.parent(); a && a != &root; a = a->parent())
+            p = a->name() + "/" + p;
         return p;
     }
 
@@ -210,19 +220,23 @@ private:
     SceneObject& BuildObject(const Json& def, SceneObject* parent, Source src) {
         const std::string where = parent ? ObjectPath(*parent) + "/?" : "/?";
         if (!def.is_object())
-            throw SceneError(*src.file, where, "", "an object is a JSON object, got " + JsonKindName(def));
+            throw SceneError(*src.file, where, "",
+                             "an object is a JSON object, got " + JsonKindName(def));
         if (def.contains("template")) return BuildInstance(def, parent, src);
         std::string name = "Object";
         if (auto n = def.find("name"); n != def.end()) {
-            if (!n->is_string()) throw SceneError(*src.file, where, "name", "expected a string, got " + JsonKindName(*n));
+            if (!n->is_string())
+                throw SceneError(*src.file, where, "name",
+                                 "expected a string, got " + JsonKindName(*n));
             name = n->get<std::string>();
         }
         SceneObject& obj = Create(std::move(name), parent);
         for (auto& [key, v] : def.items())
             if (!kObjectKeys.count(key))
                 throw SceneError(*src.file, ObjectPath(obj), key,
-                                 key == "overrides" ? "\"overrides\" needs a \"template\" to override"
-                                                    : "unknown member; an object has " + KeyList(kObjectKeys));
+                                 key == "overrides"
+                                     ? "\"overrides\" needs a \"template\" to override"
+                                     : "unknown member; an object has " + KeyList(kObjectKeys));
         ApplyProperties(def, obj, *src.file);
         for (size_t i = 0; i < scopes_.size(); ++i)
             if (const Json* ov = OverrideFor(i, obj)) ApplyOverrideProperties(*ov, obj, i);
@@ -235,27 +249,33 @@ private:
         const std::string where = parent ? ObjectPath(*parent) + "/?" : "/?";
         const Json& t = def["template"];
         if (!t.is_string())
-            throw SceneError(*src.file, where, "template", "expected a template file name, got " + JsonKindName(t));
+            throw SceneError(*src.file, where, "template",
+                             "expected a template file name, got " + JsonKindName(t));
         const std::string& file = t.get_ref<const std::string&>();
         std::string rootName;
         if (auto n = def.find("name"); n != def.end()) {
-            if (!n->is_string()) throw SceneError(*src.file, where, "name", "expected a string, got " + JsonKindName(*n));
+            if (!n->is_string())
+                throw SceneError(*src.file, where, "name",
+                                 "expected a string, got " + JsonKindName(*n));
             rootName = n->get<std::string>();
         }
         auto entry = files_.templates.find(file);
         if (entry == files_.templates.end() || !entry->second.json)
             throw SceneError(*src.file, where, "template",
-                             entry == files_.templates.end() ? "template '" + file + "' was not read"
-                                                             : entry->second.error);
+                             entry == files_.templates.end()
+                                 ? "template '" + file + "' was not read"
+                                 : entry->second.error);
         for (const Scope& s : scopes_)
             if (s.templateFile == file)
-                throw SceneError(*src.file, where, "template",
-                                 "template '" + file + "' contains an instance of itself: remove the cycle");
+                throw SceneError(
+                    *src.file, where, "template",
+                    "template '" + file + "' contains an instance of itself: remove the cycle");
         const Json* overrides = nullptr;
         if (auto o = def.find("overrides"); o != def.end()) {
             if (!o->is_object())
-                throw SceneError(*src.file, where, "overrides",
-                                 "expected an object {\"child/path\": {...}}, got " + JsonKindName(*o));
+                throw SceneError(
+                    *src.file, where, "overrides",
+                    "expected an object {\"child/path\": {...}}, got " + JsonKindName(*o));
             overrides = &*o;
         }
         scopes_.push_back(Scope{overrides, nullptr, src.file, rootName, file, {}});
@@ -263,8 +283,9 @@ private:
         SceneObject& obj = BuildObject(*entry->second.json, parent, Source{&entry->first, idx});
         for (auto& [key, v] : def.items())
             if (!kInstanceKeys.count(key))
-                throw SceneError(*src.file, ObjectPath(obj), key,
-                                 "unknown member; a template instance has " + KeyList(kInstanceKeys));
+                throw SceneError(
+                    *src.file, ObjectPath(obj), key,
+                    "unknown member; a template instance has " + KeyList(kInstanceKeys));
         ApplyProperties(def, obj, *src.file);
         const Source own{src.file, idx};
         BuildComponents(def, obj, own);
@@ -278,7 +299,8 @@ private:
         auto c = def.find("children");
         if (c == def.end()) return;
         if (!c->is_array())
-            throw SceneError(*src.file, ObjectPath(obj), "children", "expected a list of objects, got " + JsonKindName(*c));
+            throw SceneError(*src.file, ObjectPath(obj), "children",
+                             "expected a list of objects, got " + JsonKindName(*c));
         for (const Json& child : *c) BuildObject(child, &obj, src);
     }
 
@@ -333,7 +355,8 @@ private:
     void ApplyOverrideProperties(const Json& entry, SceneObject& obj, size_t scope) {
         const std::string& file = *scopes_[scope].file;
         if (!entry.is_object())
-            throw SceneError(file, ObjectPath(obj), "overrides", "an override is an object, got " + JsonKindName(entry));
+            throw SceneError(file, ObjectPath(obj), "overrides",
+                             "an override is an object, got " + JsonKindName(entry));
         for (auto& [key, v] : entry.items()) {
             if (!kOverrideKeys.count(key))
                 throw SceneError(file, ObjectPath(obj), "overrides." + key,
@@ -348,10 +371,12 @@ private:
     void BuildComponent(const Json& c, SceneObject& obj, Source src, size_t index) {
         const std::string at = "components[" + std::to_string(index) + "]";
         if (!c.is_object())
-            throw SceneError(*src.file, ObjectPath(obj), at, "a component is an object {\"type\": ...}, got " + JsonKindName(c));
+            throw SceneError(*src.file, ObjectPath(obj), at,
+                             "a component is an object {\"type\": ...}, got " + JsonKindName(c));
         auto t = c.find("type");
         if (t == c.end() || !t->is_string())
-            throw SceneError(*src.file, ObjectPath(obj), at + ".type", "a component needs a \"type\" name");
+            throw SceneError(*src.file, ObjectPath(obj), at + ".type",
+                             "a component needs a \"type\" name");
         const std::string& typeName = t->get_ref<const std::string&>();
         std::unique_ptr<Component> made = registry_.Create(typeName);
         if (!made)
@@ -360,7 +385,8 @@ private:
                                  "': check the spelling, or register it through its module's "
                                  "registration function");
         int same = 0;
-        for (int i = 0; i < obj.componentCount(); ++i) same += obj.component(i).TypeName() == typeName;
+        for (int i = 0; i < obj.componentCount(); ++i)
+            same += obj.component(i).TypeName() == typeName;
         Component& comp = obj.AddComponent(std::move(made));
         const std::string key = same ? typeName + "#" + std::to_string(same) : typeName;
 
@@ -398,8 +424,9 @@ private:
         }
     }
 
-    void SetField(Component& comp, void* owner, const FieldList& fields, const std::string& typeName,
-                  const std::string& name, const Json& v, SceneObject& obj, Source src) {
+    void SetField(Component& comp, void* owner, const FieldList& fields,
+                  const std::string& typeName, const std::string& name, const Json& v,
+                  SceneObject& obj, Source src) {
         if (name == "enabled") {
             if (!comp.IsBehaviour())
                 throw SceneError(*src.file, ObjectPath(obj), typeName + ".enabled",
@@ -432,7 +459,8 @@ private:
             if (comps == entry.end()) continue;
             for (auto& [type, v] : comps->items())
                 if (!s.usedComponents.count(rel + "|" + type))
-                    throw SceneError(*s.file, ObjectPath(*target), "overrides." + path + ".components." + type,
+                    throw SceneError(*s.file, ObjectPath(*target),
+                                     "overrides." + path + ".components." + type,
                                      "the object has no component " + type + " to override");
         }
     }
@@ -485,8 +513,8 @@ private:
                 return nullptr;
             }
             if (count > 1) {
-                error = under + " has " + std::to_string(count) + " objects named '" + std::string(seg) +
-                        "': a path must name one object, so rename all but one";
+                error = under + " has " + std::to_string(count) + " objects named '" +
+                        std::string(seg) + "': a path must name one object, so rename all but one";
                 return nullptr;
             }
             at = found;
@@ -499,7 +527,8 @@ private:
             std::string error;
             const bool absolute = p.path[0] == '/';
             SceneObject* target =
-                Walk(absolute ? nullptr : p.base, absolute ? std::string_view(p.path).substr(1) : p.path, error);
+                Walk(absolute ? nullptr : p.base,
+                     absolute ? std::string_view(p.path).substr(1) : p.path, error);
             if (!target)
                 throw SceneError(*p.file, ObjectPath(*p.owner), p.field,
                                  "reference '" + p.path + "' does not resolve: " + error);
@@ -512,8 +541,8 @@ private:
                 set = p.type->componentSet(p.value, &target->component(i));
             if (!set)
                 throw SceneError(*p.file, ObjectPath(*p.owner), p.field,
-                                 "reference '" + p.path + "': '" + ObjectPath(*target) + "' has no " +
-                                     p.type->referencedType + " component");
+                                 "reference '" + p.path + "': '" + ObjectPath(*target) +
+                                     "' has no " + p.type->referencedType + " component");
         }
     }
 
@@ -535,8 +564,9 @@ ParsedSceneFiles SceneLoader::Parse(const std::string& file,
     std::string text;
     const std::string full = JoinPath(assetRoot_, file);
     if (!ReadWholeFile(full, text))
-        throw SceneError(file, "", "",
-                         "cannot read '" + full + "': check the file name and the asset root (AIRPORT_ASSETS)");
+        throw SceneError(
+            file, "", "",
+            "cannot read '" + full + "': check the file name and the asset root (AIRPORT_ASSETS)");
     ParsedSceneFiles out = ParseText(text, file, progress);
     return out;
 }
@@ -570,8 +600,10 @@ ParsedSceneFiles SceneLoader::ParseText(std::string_view text, const std::string
             entry.error = "cannot read template '" + full + "': check the file name";
         } else {
             entry.json = ParseJsonText(body, entry.error);
-            if (!entry.json) entry.error = "template '" + name + "': " + entry.error;
-            else CollectTemplates(*entry.json, queue);
+            if (!entry.json)
+                entry.error = "template '" + name + "': " + entry.error;
+            else
+                CollectTemplates(*entry.json, queue);
         }
         d.templates.emplace(std::move(name), std::move(entry));
         ++done;
@@ -586,7 +618,9 @@ LoadedScene SceneLoader::Build(const ParsedSceneFiles& files) const {
     return b.BuildScene();
 }
 
-LoadedScene SceneLoader::Load(const std::string& file) const { return Build(Parse(file)); }
+LoadedScene SceneLoader::Load(const std::string& file) const {
+    return Build(Parse(file));
+}
 
 LoadedScene SceneLoader::LoadText(std::string_view text, const std::string& fileName) const {
     return Build(ParseText(text, fileName, {}));

@@ -87,15 +87,17 @@ TEST(JsonRecord, WritesFieldsInDeclaredOrder) {
               R"({"unlockMoney":350,"isLock":true,"isEmployeeLock":true})");
     EXPECT_EQ(ToJson(Items<CounterData>{}, false),
               R"({"Items":{"unlockMoney":350,"isLock":true,"isEmployeeLock":true}})");
-    EXPECT_EQ(ToJson(CounterData{}),
-              "{\n    \"unlockMoney\": 350,\n    \"isLock\": true,\n    \"isEmployeeLock\": true\n}");
+    EXPECT_EQ(
+        ToJson(CounterData{}),
+        "{\n    \"unlockMoney\": 350,\n    \"isLock\": true,\n    \"isEmployeeLock\": true\n}");
 }
 
 TEST(JsonRecord, ReadsAroundWhitespaceAndUnknownMembers) {
     Items<CounterData> r;
-    ASSERT_TRUE(FromJson(" {\n\t\"Items\" : { \"isLock\" : false ,\"extra\": [1, 2],\r\n"
-                         "  \"unlockMoney\":120 } , \"version\": 3 } \n",
-                         r));
+    ASSERT_TRUE(
+        FromJson(" {\n\t\"Items\" : { \"isLock\" : false ,\"extra\": [1, 2],\r\n"
+                 "  \"unlockMoney\":120 } , \"version\": 3 } \n",
+                 r));
     EXPECT_EQ(r.Items.unlockMoney, 120);
     EXPECT_FALSE(r.Items.isLock);
     EXPECT_TRUE(r.Items.isEmployeeLock);  // absent: kept
@@ -144,10 +146,10 @@ TEST(JsonRecord, EveryFieldKindRoundTrips) {
 
 TEST(JsonRecord, BadTextLeavesTheRecordUnchangedAndLogsOnce) {
     const char* bad[] = {
-        R"({"unlockMoney": 1, "isLock": )",     // malformed
-        R"({"unlockMoney": "many"})",           // wrong kind
-        R"({"unlockMoney": 5, "isLock": 1})",   // wrong kind after a good field
-        R"([1, 2])",                            // not an object
+        R"({"unlockMoney": 1, "isLock": )",    // malformed
+        R"({"unlockMoney": "many"})",          // wrong kind
+        R"({"unlockMoney": 5, "isLock": 1})",  // wrong kind after a good field
+        R"([1, 2])",                           // not an object
         "",
     };
     for (const char* text : bad) {

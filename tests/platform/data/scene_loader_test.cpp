@@ -145,13 +145,14 @@ struct BadCase {
     std::vector<std::string> expected;  // fragments of the message
 };
 
-class SceneLoaderBadData : public SceneLoaderTest,
-                           public ::testing::WithParamInterface<BadCase> {};
+class SceneLoaderBadData : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneLoaderBadData, NamesFileObjectAndField) {
-    dir.Write("templates/bad.json",
-              R"({"name": "Bad", "children": [{"name": "In", "components": [{"type": "Desk", "locked": 1}]}]})");
-    dir.Write("templates/loop.json", R"({"name": "Loop", "children": [{"template": "templates/loop.json"}]})");
+    dir.Write(
+        "templates/bad.json",
+        R"({"name": "Bad", "children": [{"name": "In", "components": [{"type": "Desk", "locked": 1}]}]})");
+    dir.Write("templates/loop.json",
+              R"({"name": "Loop", "children": [{"template": "templates/loop.json"}]})");
     try {
         loader().LoadText(GetParam().scene, "scene.json");
         FAIL() << "bad data was accepted";
@@ -164,25 +165,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderBadData,
     ::testing::Values(
         BadCase{"MalformedJson", R"({"objects": [)", {"scene.json", "malformed JSON", "line"}},
-        BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
-                {"scene.json", "object '/A'", "components[0].type", "unknown component type 'Nope'"}},
-        BadCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Desk", "prise": 1}]}]})",
+        BadCase{
+            "UnknownComponent",
+            R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+            {"scene.json", "object '/A'", "components[0].type", "unknown component type 'Nope'"}},
+        BadCase{"UnknownField",
+                R"({"objects": [{"name": "A", "components": [{"type": "Desk", "prise": 1}]}]})",
                 {"object '/A'", "field 'Desk.prise'", "no field \"prise\"", "price"}},
-        BadCase{"WrongKind", R"({"objects": [{"name": "A", "components": [{"type": "Desk", "price": "cheap"}]}]})",
-                {"field 'Desk.price'", "expected an integer, got a string"}},
-        BadCase{"WrongKindNested",
-                R"({"objects": [{"name": "A", "components": [{"type": "Desk", "slots": [{"capacity": true}]}]}]})",
-                {"field 'Desk.slots[0].capacity'", "expected an integer, got a boolean"}},
-        BadCase{"UnknownEnumName",
-                R"({"objects": [{"name": "A", "components": [{"type": "Desk", "speed": "Medium"}]}]})",
-                {"field 'Desk.speed'", "\"Medium\" is not one of \"Slow\", \"Fast\""}},
-        BadCase{"WrongTransformKind", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+        BadCase{
+            "WrongKind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Desk", "price": "cheap"}]}]})",
+            {"field 'Desk.price'", "expected an integer, got a string"}},
+        BadCase{
+            "WrongKindNested",
+            R"({"objects": [{"name": "A", "components": [{"type": "Desk", "slots": [{"capacity": true}]}]}]})",
+            {"field 'Desk.slots[0].capacity'", "expected an integer, got a boolean"}},
+        BadCase{
+            "UnknownEnumName",
+            R"({"objects": [{"name": "A", "components": [{"type": "Desk", "speed": "Medium"}]}]})",
+            {"field 'Desk.speed'", "\"Medium\" is not one of \"Slow\", \"Fast\""}},
+        BadCase{"WrongTransformKind",
+                R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                 {"object '/A'", "field 'position'", "expected 3 numbers"}},
-        BadCase{"UnknownObjectMember", R"({"objects": [{"name": "A", "colour": 1}]})",
+        BadCase{"UnknownObjectMember",
+                R"({"objects": [{"name": "A", "colour": 1}]})",
                 {"object '/A'", "field 'colour'", "unknown member"}},
-        BadCase{"UnresolvableReference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Tray", "desk": "/Nowhere"}]}]})",
-                {"object '/A'", "field 'Tray.desk'", "'/Nowhere' does not resolve", "no object named 'Nowhere'"}},
+        BadCase{
+            "UnresolvableReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Tray", "desk": "/Nowhere"}]}]})",
+            {"object '/A'", "field 'Tray.desk'", "'/Nowhere' does not resolve",
+             "no object named 'Nowhere'"}},
         BadCase{"ReferenceToWrongComponent",
                 R"({"objects": [{"name": "A", "components": [{"type": "Tray", "desk": "/A"}]}]})",
                 {"field 'Tray.desk'", "'/A' has no Desk component"}},
@@ -190,21 +202,28 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "X"}, {"name": "X"},
                     {"name": "A", "components": [{"type": "Tray", "stops": [null, "/X"]}]}]})",
                 {"field 'Tray.stops[1]'", "2 objects named 'X'", "rename"}},
-        BadCase{"MissingTemplate", R"({"objects": [{"template": "templates/missing.json"}]})",
+        BadCase{"MissingTemplate",
+                R"({"objects": [{"template": "templates/missing.json"}]})",
                 {"scene.json", "field 'template'", "templates/missing.json"}},
-        BadCase{"ErrorInsideTemplate", R"({"objects": [{"template": "templates/bad.json", "name": "Inst"}]})",
-                {"templates/bad.json", "object '/Inst/In'", "field 'Desk.locked'", "expected a boolean"}},
-        BadCase{"OverrideOfMissingChild",
-                R"({"objects": [{"template": "templates/desk.json", "overrides": {"Nope": {"active": false}}}]})",
-                {"scene.json", "field 'overrides.Nope'", "no object named 'Nope'", "templates/desk.json"}},
+        BadCase{"ErrorInsideTemplate",
+                R"({"objects": [{"template": "templates/bad.json", "name": "Inst"}]})",
+                {"templates/bad.json", "object '/Inst/In'", "field 'Desk.locked'",
+                 "expected a boolean"}},
+        BadCase{
+            "OverrideOfMissingChild",
+            R"({"objects": [{"template": "templates/desk.json", "overrides": {"Nope": {"active": false}}}]})",
+            {"scene.json", "field 'overrides.Nope'", "no object named 'Nope'",
+             "templates/desk.json"}},
         BadCase{"OverrideOfMissingComponent",
                 R"({"objects": [{"template": "templates/desk.json",
                     "overrides": {"Tray": {"components": {"Desk": {"price": 1}}}}}]})",
                 {"field 'overrides.Tray.components.Desk'", "no component Desk"}},
-        BadCase{"EnabledOnPlainComponent",
-                R"({"objects": [{"name": "A", "components": [{"type": "Desk", "enabled": false}]}]})",
-                {"field 'Desk.enabled'", "not a behaviour"}},
-        BadCase{"TemplateCycle", R"({"objects": [{"template": "templates/loop.json"}]})",
+        BadCase{
+            "EnabledOnPlainComponent",
+            R"({"objects": [{"name": "A", "components": [{"type": "Desk", "enabled": false}]}]})",
+            {"field 'Desk.enabled'", "not a behaviour"}},
+        BadCase{"TemplateCycle",
+                R"({"objects": [{"template": "templates/loop.json"}]})",
                 {"templates/loop.json", "contains an instance of itself"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

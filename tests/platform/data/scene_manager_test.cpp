@@ -21,8 +21,9 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() {
         RegisterTestComponents(registry);
-        dir.Write("scene_list.json",
-                  R"({"scenes": ["scenes/first.json", {"name": "Second", "file": "scenes/second.json"},
+        dir.Write(
+            "scene_list.json",
+            R"({"scenes": ["scenes/first.json", {"name": "Second", "file": "scenes/second.json"},
                                  "scenes/broken.json"]})");
         dir.Write("scenes/first.json",
                   R"({"objects": [{"name": "Old", "components": [{"type": "Watcher"}]}]})");
@@ -30,8 +31,9 @@ protected:
         dir.Write("scenes/second.json", R"({"name": "Second", "objects": [
             {"name": "New", "components": [{"type": "Watcher", "lookFor": "Last"}]},
             {"name": "Last"}]})");
-        dir.Write("scenes/broken.json",
-                  R"({"objects": [{"name": "B", "components": [{"type": "Desk", "price": "x"}]}]})");
+        dir.Write(
+            "scenes/broken.json",
+            R"({"objects": [{"name": "B", "components": [{"type": "Desk", "price": "x"}]}]})");
         manager = &host.world().AddSubsystem(
             std::make_unique<SceneManager>(host.world(), registry, dir.root()));
         quiet = SetLogSink([](LogLevel, std::string_view) {});
