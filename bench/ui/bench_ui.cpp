@@ -47,8 +47,10 @@ struct Hud {
                 cr.SetAnchors({0.1f * c, 0}, {0.1f * c + 0.1f, 1});
                 cr.SetSizeDelta({0, 0});
                 if (c == 0) child.AddComponent<Button>();
-                if (c % 2) child.AddComponent<Text>().SetText("12.35K");
-                else child.AddComponent<Image>().SetFillAmount(0.5f);
+                if (c % 2)
+                    child.AddComponent<Text>().SetText("12.35K");
+                else
+                    child.AddComponent<Image>().SetFillAmount(0.5f);
             }
         }
         SceneObject& cam = world.CreateObject("Camera");

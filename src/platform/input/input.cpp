@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-float StickAxis(int16_t raw) { return std::clamp(float(raw) / 32767.f, -1.f, 1.f); }
+float StickAxis(int16_t raw) {
+    return std::clamp(float(raw) / 32767.f, -1.f, 1.f);
+}
 
 Vec2 ClampLength(Vec2 v) {
     const float length = glm::length(v);
@@ -102,7 +104,9 @@ Vec2 Input::keyboardValue() const {
     return ClampLength(v);
 }
 
-void Input::SetGamepadDeadZone(float deadZone) { deadZone_ = std::clamp(deadZone, 0.f, 0.95f); }
+void Input::SetGamepadDeadZone(float deadZone) {
+    deadZone_ = std::clamp(deadZone, 0.f, 0.95f);
+}
 
 Vec2 Input::screenSize() const {
     return overlay_ ? overlay_->screenSize() : Canvas::kReferenceSize;
@@ -173,19 +177,28 @@ bool Input::OnEvent(const SDL_Event& e) {
     if (auto pointer = PointerEvent::From(e, screenSize(), pointsToPixels))
         return HandlePointer(*pointer);
     switch (e.type) {
-        case SDL_KEYDOWN: keysDown_.insert(e.key.keysym.scancode); return false;
-        case SDL_KEYUP: keysDown_.erase(e.key.keysym.scancode); return false;
+        case SDL_KEYDOWN:
+            keysDown_.insert(e.key.keysym.scancode);
+            return false;
+        case SDL_KEYUP:
+            keysDown_.erase(e.key.keysym.scancode);
+            return false;
         case SDL_WINDOWEVENT:
             // Keys released while another window had focus never report.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keysDown_.clear();
             return false;
-        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return false;
-        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); return false;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(e.cdevice.which);
+            return false;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = StickAxis(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -StickAxis(e.caxis.value);
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterInputComponents(ComponentRegistry& registry) { registry.Register<Joystick>(); }
+void RegisterInputComponents(ComponentRegistry& registry) {
+    registry.Register<Joystick>();
+}
 
 }  // namespace engine

@@ -30,14 +30,20 @@ Vec2 Canvas::screenSize() const {
 float Canvas::scaleFactor() const {
     const Vec2 screen = screenSize();
     // A reference size loaded from bad data would divide by zero below.
-    const Vec2 ref = (referenceSize_.x > 0.f && referenceSize_.y > 0.f) ? referenceSize_
-                                                                        : kReferenceSize;
+    const Vec2 ref =
+        (referenceSize_.x > 0.f && referenceSize_.y > 0.f) ? referenceSize_ : kReferenceSize;
     const float sx = screen.x / ref.x, sy = screen.y / ref.y;
     float s = 1.f;
     switch (scaleMode_) {
-        case CanvasScaleMode::Fit: s = std::min(sx, sy); break;
-        case CanvasScaleMode::MatchWidth: s = sx; break;
-        case CanvasScaleMode::MatchHeight: s = sy; break;
+        case CanvasScaleMode::Fit:
+            s = std::min(sx, sy);
+            break;
+        case CanvasScaleMode::MatchWidth:
+            s = sx;
+            break;
+        case CanvasScaleMode::MatchHeight:
+            s = sy;
+            break;
     }
     return s > 0.f ? s : 1.f;
 }

@@ -21,10 +21,14 @@ Vec2 EdgePoint(float degrees) {
 
 float StartAngle(FillOrigin origin) {
     switch (origin) {
-        case FillOrigin::Right: return 0.f;
-        case FillOrigin::Top: return 90.f;
-        case FillOrigin::Left: return 180.f;
-        case FillOrigin::Bottom: return 270.f;
+        case FillOrigin::Right:
+            return 0.f;
+        case FillOrigin::Top:
+            return 90.f;
+        case FillOrigin::Left:
+            return 180.f;
+        case FillOrigin::Bottom:
+            return 270.f;
     }
     return 270.f;
 }
@@ -61,8 +65,10 @@ std::vector<Vec2> FillFan(FillMethod method, FillOrigin origin, bool clockwise, 
         case FillMethod::Vertical:
             return origin == FillOrigin::Top ? Quad({0.f, 1.f - amount}, Vec2(1.f))
                                              : Quad(Vec2(0.f), {1.f, amount});
-        case FillMethod::Radial360: return Radial(origin, clockwise, amount);
-        case FillMethod::None: break;
+        case FillMethod::Radial360:
+            return Radial(origin, clockwise, amount);
+        case FillMethod::None:
+            break;
     }
     return Quad(Vec2(0.f), Vec2(1.f));
 }

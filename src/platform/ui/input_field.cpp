@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 size_t CountCharacters(std::string_view s) {
     size_t n = 0;
@@ -32,7 +34,9 @@ void InputField::Run(const std::vector<TextHandler>& handlers, const std::string
         if (h) h(text);
 }
 
-void InputField::Changed() { Run(onValueChanged_, text_); }
+void InputField::Changed() {
+    Run(onValueChanged_, text_);
+}
 
 void InputField::SetText(std::string text) {
     if (characterLimit_ > 0) text.resize(PrefixBytes(text, size_t(characterLimit_)));

@@ -34,8 +34,10 @@ bool TakesTaps(const SceneObject& object, const RectElement& element) {
 // Text input brings up a phone's keyboard; without a window there is none.
 void SetTextInput(bool on) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace
@@ -52,8 +54,8 @@ void Overlay::SetScreenSize(const Vec2& pixels, float pointsToPixels) {
 std::string Overlay::DefaultFontPath() {
     const std::string file = "fonts/DejaVuSans-Bold.ttf";
     std::vector<std::string> candidates;
-    if (const char* assets = std::getenv("AIRPORT_ASSETS")) candidates.push_back(
-        std::string(assets) + "/" + file);
+    if (const char* assets = std::getenv("AIRPORT_ASSETS"))
+        candidates.push_back(std::string(assets) + "/" + file);
     candidates.push_back("assets/" + file);
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     for (const std::string& c : candidates) {
@@ -74,13 +76,14 @@ std::vector<Canvas*> Overlay::canvases() const {
     std::vector<Canvas*> out;
     for (Canvas* c : world_.FindBehaviours<Canvas>())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder() < b->sortOrder();
+    });
     return out;
 }
 
-void Overlay::LayOut(SceneObject& object, const CanvasRect& parent,
-                     const RectElement::Frame& frame, const Canvas& canvas, bool followLabels,
+void Overlay::LayOut(SceneObject& object, const CanvasRect& parent, const RectElement::Frame& frame,
+                     const Canvas& canvas, bool followLabels,
                      std::vector<LaidOutElement>& out) const {
     if (!object.activeSelf()) return;
     if (object.GetComponent<Canvas>()) return;  // a canvas of its own lays out its own tree
@@ -110,7 +113,9 @@ std::vector<Overlay::LaidOutElement> Overlay::LayOutCanvases(bool followLabels) 
     return out;
 }
 
-std::vector<Overlay::LaidOutElement> Overlay::LayOutAll() const { return LayOutCanvases(false); }
+std::vector<Overlay::LaidOutElement> Overlay::LayOutAll() const {
+    return LayOutCanvases(false);
+}
 
 RectElement* Overlay::HitTest(const Vec2& screenPixel) const {
     const std::vector<LaidOutElement> all = LayOutCanvases(false);
@@ -165,7 +170,8 @@ bool Overlay::HandlePointer(const PointerEvent& p) {
             if (field) Focus(field);
             return true;
         }
-        case PointerEvent::Phase::Move: return captures_.count(p.pointer) > 0;
+        case PointerEvent::Phase::Move:
+            return captures_.count(p.pointer) > 0;
         case PointerEvent::Phase::Up: {
             auto it = captures_.find(p.pointer);
             if (it == captures_.end()) return false;
@@ -190,15 +196,29 @@ bool Overlay::HandleKey(const SDL_Event& e) {
     InputField* f = focusedField();
     if (!f) return false;
     switch (e.key.keysym.sym) {
-        case SDLK_BACKSPACE: f->Backspace(); break;
-        case SDLK_DELETE: f->DeleteForward(); break;
-        case SDLK_LEFT: f->MoveCaret(-1); break;
-        case SDLK_RIGHT: f->MoveCaret(1); break;
-        case SDLK_HOME: f->MoveCaretToStart(); break;
-        case SDLK_END: f->MoveCaretToEnd(); break;
+        case SDLK_BACKSPACE:
+            f->Backspace();
+            break;
+        case SDLK_DELETE:
+            f->DeleteForward();
+            break;
+        case SDLK_LEFT:
+            f->MoveCaret(-1);
+            break;
+        case SDLK_RIGHT:
+            f->MoveCaret(1);
+            break;
+        case SDLK_HOME:
+            f->MoveCaretToStart();
+            break;
+        case SDLK_END:
+            f->MoveCaretToEnd();
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-        case SDLK_ESCAPE: Focus(nullptr); break;
+        case SDLK_ESCAPE:
+            Focus(nullptr);
+            break;
         case SDLK_v:
             if ((e.key.keysym.mod & KMOD_CTRL) && SDL_WasInit(SDL_INIT_VIDEO) &&
                 SDL_HasClipboardText()) {
@@ -207,7 +227,8 @@ bool Overlay::HandleKey(const SDL_Event& e) {
                 SDL_free(pasted);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     // Every key belongs to the field while it edits: typing "w" must not
     // walk the player.
@@ -224,22 +245,27 @@ bool Overlay::OnEvent(const SDL_Event& e) {
                 return true;
             }
             return false;
-        case SDL_TEXTEDITING: return focusedField() != nullptr;
-        case SDL_KEYDOWN: return HandleKey(e);
+        case SDL_TEXTEDITING:
+            return focusedField() != nullptr;
+        case SDL_KEYDOWN:
+            return HandleKey(e);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 SetScreenSize(Vec2(float(e.window.data1), float(e.window.data2)) * pointsToPixels_,
                               pointsToPixels_);
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void Overlay::OnDraw(World&) {
     if (focused_) {
         SceneObject* o = focusedObject_.Get();
-        if (!o) DropFocusSilently();
-        else if (!o->activeInHierarchy()) Focus(nullptr);  // hidden mid-edit: the edit ends
+        if (!o)
+            DropFocusSilently();
+        else if (!o->activeInHierarchy())
+            Focus(nullptr);  // hidden mid-edit: the edit ends
     }
     const std::vector<LaidOutElement> elements = LayOutCanvases(true);
     if (painter_) Draw(elements);
@@ -271,20 +297,19 @@ void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
             const bool focused = field == focusedField();
             const std::string shown = field->displayText();
             if (shown.empty() && !focused)
-                painter_->DrawText(field->placeholder(), inner, size, field->placeholderColor(),
-                                   -1, 0, false);
+                painter_->DrawText(field->placeholder(), inner, size, field->placeholderColor(), -1,
+                                   0, false);
             else
                 painter_->DrawText(shown, inner, size, field->textColor(), -1, 0, false);
             // The caret blinks twice a second in real time.
             if (focused && std::fmod(world_.clock().realtime(), 1.0) < 0.5) {
-                const float x =
-                    inner.topLeft.x +
-                    painter_->TextWidth(std::string_view(shown).substr(0, field->displayCaret()),
-                                        size);
+                const float x = inner.topLeft.x +
+                                painter_->TextWidth(
+                                    std::string_view(shown).substr(0, field->displayCaret()), size);
                 const float mid = (inner.topLeft.y + inner.bottomRight.y) * 0.5f;
-                painter_->FillRect({{x, mid - size * 0.5f},
-                                    {x + std::max(2.f, size * 0.06f), mid + size * 0.5f}},
-                                   field->textColor());
+                painter_->FillRect(
+                    {{x, mid - size * 0.5f}, {x + std::max(2.f, size * 0.06f), mid + size * 0.5f}},
+                    field->textColor());
             }
         }
     }

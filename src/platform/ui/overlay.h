@@ -41,8 +41,8 @@ public:
         SceneObject* object = nullptr;
         RectElement* element = nullptr;
         const Canvas* canvas = nullptr;
-        CanvasRect rect;        // canvas units
-        float scale = 1.f;      // accumulated element scale (y), for text sizes
+        CanvasRect rect;    // canvas units
+        float scale = 1.f;  // accumulated element scale (y), for text sizes
     };
 
     explicit Overlay(World& world);
@@ -94,8 +94,7 @@ private:
     };
 
     void LayOut(SceneObject& object, const CanvasRect& parent, const RectElement::Frame& frame,
-                const Canvas& canvas, bool followLabels,
-                std::vector<LaidOutElement>& out) const;
+                const Canvas& canvas, bool followLabels, std::vector<LaidOutElement>& out) const;
     std::vector<LaidOutElement> LayOutCanvases(bool followLabels) const;
     bool HandleKey(const SDL_Event& event);
     void Draw(const std::vector<LaidOutElement>& elements);

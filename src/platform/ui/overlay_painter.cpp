@@ -1,7 +1,7 @@
 #include "platform/ui/overlay_painter.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -25,7 +25,9 @@ ImU32 ToImColor(const Color& c) {
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
 }
 
-ImVec2 Im(const Vec2& v) { return {v.x, v.y}; }
+ImVec2 Im(const Vec2& v) {
+    return {v.x, v.y};
+}
 
 // Makes `context` current for the painter's lifetime of a call and puts the
 // previous one back, so two overlays never draw into each other's lists.
@@ -229,13 +231,11 @@ std::vector<std::string_view> OverlayPainter::SplitLines(std::string_view text, 
 }
 
 float OverlayPainter::TextWidth(std::string_view text, float sizePixels) const {
-    return font_->CalcTextSizeA(sizePixels, FLT_MAX, 0.f, text.data(), text.data() + text.size())
-        .x;
+    return font_->CalcTextSizeA(sizePixels, FLT_MAX, 0.f, text.data(), text.data() + text.size()).x;
 }
 
 void OverlayPainter::DrawText(std::string_view text, const PixelRect& rect, float sizePixels,
-                              const Color& color, int horizontalSide, int verticalSide,
-                              bool wrap) {
+                              const Color& color, int horizontalSide, int verticalSide, bool wrap) {
     if (text.empty() || sizePixels <= 0.f) return;
     const ImU32 col = ToImColor(color);
     if ((col & IM_COL32_A_MASK) == 0) return;

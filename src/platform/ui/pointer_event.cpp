@@ -24,13 +24,14 @@ std::optional<PointerEvent> PointerEvent::From(const SDL_Event& e, const Vec2& s
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
-            p.phase = e.type == SDL_FINGERDOWN   ? Phase::Down
-                      : e.type == SDL_FINGERUP   ? Phase::Up
-                                                 : Phase::Move;
+            p.phase = e.type == SDL_FINGERDOWN ? Phase::Down
+                      : e.type == SDL_FINGERUP ? Phase::Up
+                                               : Phase::Move;
             p.pointer = int64_t(e.tfinger.fingerId);
             p.screen = Vec2(e.tfinger.x, e.tfinger.y) * screenSize;
             return p;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -45,7 +45,9 @@ RectElement::Layout RectElement::LayOut(const CanvasRect& parent, const Frame& p
     return out;
 }
 
-Canvas* RectElement::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* RectElement::canvas() const {
+    return object().GetComponentInParent<Canvas>();
+}
 
 RectElement::Layout RectElement::ComputeLayout() const {
     // Objects from just below the canvas down to this one.

@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 // Coverage of a signed distance (negative inside) over about one texel.
-float Cover(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
+float Cover(float distance) {
+    return std::clamp(0.5f - distance, 0.f, 1.f);
+}
 
 struct Rgba {
     float r, g, b, a;
@@ -75,10 +77,10 @@ SpritePixels Arrow() {
     return Paint(128, [](Vec2 p, float t) {
         // Head: a triangle from y = 0.05 to the tip at 0.92; shaft below it.
         const float headHalf = 0.85f * (0.92f - p.y) / 0.87f;
-        const float head = (p.y >= 0.05f && p.y <= 0.92f) ? Cover((std::abs(p.x) - headHalf) / t)
-                                                          : 0.f;
-        const float shaft = (p.y < 0.06f && p.y > -0.92f) ? Cover((std::abs(p.x) - 0.32f) / t)
-                                                          : 0.f;
+        const float head =
+            (p.y >= 0.05f && p.y <= 0.92f) ? Cover((std::abs(p.x) - headHalf) / t) : 0.f;
+        const float shaft =
+            (p.y < 0.06f && p.y > -0.92f) ? Cover((std::abs(p.x) - 0.32f) / t) : 0.f;
         return Rgba{1, 1, 1, std::max(head, shaft)};
     });
 }
@@ -91,8 +93,8 @@ SpritePixels RoundedRect() {
         const Vec2 q = glm::abs(p / t);
         const float half = kSize / 2.f - 1.f;  // one clear texel
         const Vec2 d = q - Vec2(half - kRadius);
-        const float outside = glm::length(glm::max(d, Vec2(0.f))) +
-                              std::min(std::max(d.x, d.y), 0.f) - kRadius;
+        const float outside =
+            glm::length(glm::max(d, Vec2(0.f))) + std::min(std::max(d.x, d.y), 0.f) - kRadius;
         return Rgba{1, 1, 1, Cover(outside)};
     });
     s.border = 24;

@@ -17,9 +17,13 @@ bool WorldLabel::TargetGone() const {
     return !targetHandle_.Alive();
 }
 
-SceneObject* WorldLabel::target() const { return TargetGone() ? nullptr : target_; }
+SceneObject* WorldLabel::target() const {
+    return TargetGone() ? nullptr : target_;
+}
 
-void WorldLabel::SetTarget(SceneObject* target) { target_ = target; }
+void WorldLabel::SetTarget(SceneObject* target) {
+    target_ = target;
+}
 
 Vec3 WorldLabel::worldPosition() const {
     const SceneObject* t = target();

@@ -106,7 +106,8 @@ TEST_F(InputTest, TapOnAButtonClicksItAndLeavesTheJoystickAlone) {
 
     const Vec2 p = canvas.CanvasToScreen({540, 400});
     EXPECT_EQ(Dispatch(Mouse(SDL_MOUSEBUTTONDOWN, p)), 0);
-    EXPECT_EQ(Dispatch(Mouse(SDL_MOUSEMOTION, p + Vec2(100, 0))), 0) << "the overlay keeps its press";
+    EXPECT_EQ(Dispatch(Mouse(SDL_MOUSEMOTION, p + Vec2(100, 0))), 0)
+        << "the overlay keeps its press";
     EXPECT_EQ(Dispatch(Mouse(SDL_MOUSEBUTTONUP, p)), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(joystick.held());
@@ -185,13 +186,11 @@ TEST_P(KeyboardAxes, MapWasdAndArrows) {
 const float kDiagonal = std::sqrt(0.5f);
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardAxes,
-    ::testing::Values(KeyCase{"w", {SDL_SCANCODE_W}, {0, 1}},
-                      KeyCase{"s", {SDL_SCANCODE_S}, {0, -1}},
-                      KeyCase{"left", {SDL_SCANCODE_LEFT}, {-1, 0}},
-                      KeyCase{"d", {SDL_SCANCODE_D}, {1, 0}},
-                      KeyCase{"upRightDiagonal", {SDL_SCANCODE_UP, SDL_SCANCODE_D},
-                              {kDiagonal, kDiagonal}},
-                      KeyCase{"opposedCancel", {SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, {0, 0}}),
+    ::testing::Values(
+        KeyCase{"w", {SDL_SCANCODE_W}, {0, 1}}, KeyCase{"s", {SDL_SCANCODE_S}, {0, -1}},
+        KeyCase{"left", {SDL_SCANCODE_LEFT}, {-1, 0}}, KeyCase{"d", {SDL_SCANCODE_D}, {1, 0}},
+        KeyCase{"upRightDiagonal", {SDL_SCANCODE_UP, SDL_SCANCODE_D}, {kDiagonal, kDiagonal}},
+        KeyCase{"opposedCancel", {SDL_SCANCODE_A, SDL_SCANCODE_RIGHT}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, GamepadStickHasADeadZoneAndRescalesBeyondIt) {

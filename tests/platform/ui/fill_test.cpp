@@ -45,19 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RadialCase{"topClockwise", FillOrigin::Top, true, {{.5f, .5f}, {.5f, 1}, {1, 1}, {1, .5f}}},
         RadialCase{"topCounter", FillOrigin::Top, false, {{.5f, .5f}, {.5f, 1}, {0, 1}, {0, .5f}}},
-        RadialCase{"bottomClockwise", FillOrigin::Bottom, true,
-                   {{.5f, .5f}, {.5f, 0}, {0, 0}, {0, .5f}}},
-        RadialCase{"rightClockwise", FillOrigin::Right, true,
-                   {{.5f, .5f}, {1, .5f}, {1, 0}, {.5f, 0}}},
-        RadialCase{"leftCounter", FillOrigin::Left, false,
-                   {{.5f, .5f}, {0, .5f}, {0, 0}, {.5f, 0}}}),
+        RadialCase{
+            "bottomClockwise", FillOrigin::Bottom, true, {{.5f, .5f}, {.5f, 0}, {0, 0}, {0, .5f}}},
+        RadialCase{
+            "rightClockwise", FillOrigin::Right, true, {{.5f, .5f}, {1, .5f}, {1, 0}, {.5f, 0}}},
+        RadialCase{
+            "leftCounter", FillOrigin::Left, false, {{.5f, .5f}, {0, .5f}, {0, 0}, {.5f, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillGeometry, RadialAreaMatchesTheAmountAtEveryEighth) {
     // From the middle of an edge, each eighth of a turn sweeps exactly an
     // eighth of the square, whatever the origin and direction.
-    for (FillOrigin origin : {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top,
-                              FillOrigin::Left})
+    for (FillOrigin origin :
+         {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top, FillOrigin::Left})
         for (bool clockwise : {true, false})
             for (int k = 1; k <= 8; ++k)
                 EXPECT_NEAR(FanArea(FillFan(FillMethod::Radial360, origin, clockwise, k / 8.f)),

@@ -33,25 +33,60 @@ TEST_P(AnchorLayout, PlacesTheRectOnTheReferenceCanvas) {
     ExpectRect(r.canvasRect(), c.min, c.max);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnchorLayout,
-    ::testing::Values(
-        AnchorCase{"centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100},
-                   {440, 910}, {640, 1010}},
-        AnchorCase{"topLeftCornerPivot", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {300, 80},
-                   {20, 1810}, {320, 1890}},
-        AnchorCase{"topRightMoneyCounter", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {360, 120},
-                   {680, 1760}, {1040, 1880}},
-        AnchorCase{"bottomStretchBar", {0, 0}, {1, 0}, {.5f, 0}, {0, 50}, {-100, 40},
-                   {50, 50}, {1030, 90}},
-        AnchorCase{"fullStretchWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -60},
-                   {20, 30}, {1060, 1890}},
-        AnchorCase{"pivotOffsetsFromAnchor", {.5f, .5f}, {.5f, .5f}, {0, 0}, {0, 100},
-                   {650, 100}, {540, 1060}, {1190, 1160}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnchorLayout,
+                         ::testing::Values(AnchorCase{"centre",
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {0, 0},
+                                                      {200, 100},
+                                                      {440, 910},
+                                                      {640, 1010}},
+                                           AnchorCase{"topLeftCornerPivot",
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {0, 1},
+                                                      {20, -30},
+                                                      {300, 80},
+                                                      {20, 1810},
+                                                      {320, 1890}},
+                                           AnchorCase{"topRightMoneyCounter",
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {-40, -40},
+                                                      {360, 120},
+                                                      {680, 1760},
+                                                      {1040, 1880}},
+                                           AnchorCase{"bottomStretchBar",
+                                                      {0, 0},
+                                                      {1, 0},
+                                                      {.5f, 0},
+                                                      {0, 50},
+                                                      {-100, 40},
+                                                      {50, 50},
+                                                      {1030, 90}},
+                                           AnchorCase{"fullStretchWithMargins",
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {.5f, .5f},
+                                                      {0, 0},
+                                                      {-40, -60},
+                                                      {20, 30},
+                                                      {1060, 1890}},
+                                           AnchorCase{"pivotOffsetsFromAnchor",
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {0, 0},
+                                                      {0, 100},
+                                                      {650, 100},
+                                                      {540, 1060},
+                                                      {1190, 1160}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiFixture, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
-    RectElement& panel = Element(canvasObject, "Panel", {.5f, .5f}, {.5f, .5f}, {0, 0}, {800, 1000});
+    RectElement& panel =
+        Element(canvasObject, "Panel", {.5f, .5f}, {.5f, .5f}, {0, 0}, {800, 1000});
     RectElement& title = Element(panel.object(), "Title", {.5f, 1}, {.5f, 1}, {0, -20}, {400, 100});
     ExpectRect(title.canvasRect(), {340, 1340}, {740, 1440});
     // The panel's punch-scale about its centre (540, 960) scales the child too.
@@ -91,11 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenScaling,
     ::testing::Values(
         ScreenCase{"halfSizePhone", {540, 960}, CanvasScaleMode::Fit, 0.5f, {1080, 1920}},
-        ScreenCase{"squareWindowFits", {1080, 1080}, CanvasScaleMode::Fit, 0.5625f,
-                   {1920, 1920}},
-        ScreenCase{"landscapeMatchWidth", {1920, 1080}, CanvasScaleMode::MatchWidth,
-                   1920.f / 1080.f, {1080, 607.5f}},
-        ScreenCase{"tallPhoneMatchHeight", {1080, 2400}, CanvasScaleMode::MatchHeight, 1.25f,
+        ScreenCase{"squareWindowFits", {1080, 1080}, CanvasScaleMode::Fit, 0.5625f, {1920, 1920}},
+        ScreenCase{"landscapeMatchWidth",
+                   {1920, 1080},
+                   CanvasScaleMode::MatchWidth,
+                   1920.f / 1080.f,
+                   {1080, 607.5f}},
+        ScreenCase{"tallPhoneMatchHeight",
+                   {1080, 2400},
+                   CanvasScaleMode::MatchHeight,
+                   1.25f,
                    {864, 1920}}),
     [](const auto& info) { return std::string(info.param.name); });
 

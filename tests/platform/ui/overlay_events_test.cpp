@@ -29,7 +29,8 @@ protected:
     std::vector<bool> Drag(Vec2 from, Vec2 to) {
         const Vec2 a = Screen(from), b = Screen(to);
         return {overlay.OnEvent(MouseButton(true, a.x, a.y)),
-                overlay.OnEvent(MouseMotion(b.x, b.y)), overlay.OnEvent(MouseButton(false, b.x, b.y))};
+                overlay.OnEvent(MouseMotion(b.x, b.y)),
+                overlay.OnEvent(MouseButton(false, b.x, b.y))};
     }
 
     std::vector<std::string> clicks;
@@ -124,7 +125,8 @@ TEST_F(OverlayEvents, TouchTapsWorkAndMouseEventsMadeFromTouchesAreIgnored) {
 class InputFieldEvents : public OverlayEvents {
 protected:
     InputFieldEvents() {
-        RectElement& r = Element(canvasObject, "Password", {0, 0}, {.5f, .5f}, {540, 960}, {600, 120});
+        RectElement& r =
+            Element(canvasObject, "Password", {0, 0}, {.5f, .5f}, {540, 960}, {600, 120});
         field = &r.object().AddComponent<InputField>();
         field->AddOnValueChanged([this](const std::string& t) { changes.push_back(t); });
         field->AddOnEndEdit([this](const std::string& t) { ended.push_back(t); });

@@ -30,9 +30,11 @@ protected:
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (!context_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << SDL_GetError();
-        clearColor_ = reinterpret_cast<decltype(clearColor_)>(SDL_GL_GetProcAddress("glClearColor"));
+        clearColor_ =
+            reinterpret_cast<decltype(clearColor_)>(SDL_GL_GetProcAddress("glClearColor"));
         clear_ = reinterpret_cast<decltype(clear_)>(SDL_GL_GetProcAddress("glClear"));
-        readPixels_ = reinterpret_cast<decltype(readPixels_)>(SDL_GL_GetProcAddress("glReadPixels"));
+        readPixels_ =
+            reinterpret_cast<decltype(readPixels_)>(SDL_GL_GetProcAddress("glReadPixels"));
         overlay.SetScreenSize({kWidth, kHeight});
         ASSERT_TRUE(overlay.EnableDrawing());
     }
