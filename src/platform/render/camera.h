@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/ray.h"
 
@@ -36,6 +37,14 @@ public:
 
     // The main camera of `world`, or null when no camera is active.
     static Camera* main(const World& world);
+
+    static void DeclareFields(Fields<Camera>& f) {
+        f.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClip", &Camera::nearClip)
+            .Field("farClip", &Camera::farClip)
+            .Field("clearColor", &Camera::clearColor)
+            .Field("depth", &Camera::depth);
+    }
 
     // Set by the host each frame; both at least 1.
     void SetViewportSize(int width, int height);

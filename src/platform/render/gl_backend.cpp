@@ -361,6 +361,8 @@ unsigned GlBackend::TextureId(const Texture* t) {
     GpuTexture& g = s_->textures[t];
     if (g.id && g.version == t->version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
+    // Upload on unit 0 so the shadow map bound to unit 1 stays in place.
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.id);
     // GL's first row is the bottom one; images store the top row first.
     Image flipped = t->image();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ public:
     float shadowStrength = 0.45f;
 
     static const Light* main(const World& world);
+
+    static void DeclareFields(Fields<Light>& f) {
+        f.Field("color", &Light::color)
+            .Field("intensity", &Light::intensity)
+            .Field("ambient", &Light::ambient)
+            .Field("shadows", &Light::shadows)
+            .Field("shadowStrength", &Light::shadowStrength);
+    }
     // Writes this light's direction, colours and shadow settings.
     void Apply(RenderEnvironment& environment) const;
 };

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/render/render_component.h"
 
@@ -33,6 +34,18 @@ public:
     LineTextureMode textureMode = LineTextureMode::Tile;
     LineAlignment alignment = LineAlignment::Flat;
     std::string materialName;
+
+    static void DeclareFields(Fields<LineRenderer>& f) {
+        using L = LineRenderer;
+        f.Field("positions", &L::positions)
+            .Field("width", &L::width)
+            .Field("useWorldSpace", &L::useWorldSpace)
+            .Enum("textureMode", &L::textureMode,
+                  {{"Tile", LineTextureMode::Tile}, {"Stretch", LineTextureMode::Stretch}})
+            .Enum("alignment", &L::alignment,
+                  {{"View", LineAlignment::View}, {"Flat", LineAlignment::Flat}})
+            .Field("materialName", &L::materialName);
+    }
 
     LineRenderer() = default;
     LineRenderer(const LineRenderer& other);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_component.h"
@@ -30,6 +31,21 @@ struct MeshPart {
     Vec3 center{0};       // offset in object space
     Vec3 rotation{0};     // Euler degrees in object space
     int material = 0;     // slot
+
+    static void DeclareFields(Fields<MeshPart>& f) {
+        f.Enum("shape", &MeshPart::shape,
+               {{"Box", PrimitiveShape::Box},
+                {"Cylinder", PrimitiveShape::Cylinder},
+                {"Sphere", PrimitiveShape::Sphere},
+                {"Capsule", PrimitiveShape::Capsule},
+                {"Cone", PrimitiveShape::Cone},
+                {"Plane", PrimitiveShape::Plane},
+                {"Quad", PrimitiveShape::Quad}})
+            .Field("size", &MeshPart::size)
+            .Field("center", &MeshPart::center)
+            .Field("rotation", &MeshPart::rotation)
+            .Field("material", &MeshPart::material);
+    }
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer, RenderComponent> {
@@ -46,6 +62,12 @@ public:
     // Copies settings and deep-copies the per-object instances.
     MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
+
+    static void DeclareFields(Fields<MeshRenderer>& f) {
+        f.Field("parts", &MeshRenderer::parts)
+            .Field("materials", &MeshRenderer::materials)
+            .Field("castShadows", &MeshRenderer::castShadows);
+    }
 
     void OnWake() override { ResolveMaterials(); }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/render/render_component.h"
@@ -32,6 +33,10 @@ enum class ParticleShape { Point, Sphere, Cone };
 struct ParticleBurst {
     float time = 0;  // seconds into the cycle
     int count = 10;
+
+    static void DeclareFields(Fields<ParticleBurst>& f) {
+        f.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    }
 };
 
 class ParticleSystem : public ComponentOf<ParticleSystem, RenderComponent> {
@@ -70,6 +75,37 @@ public:
     // Drawing: a RenderAssets texture name, blended normally or added.
     std::string texture = "SoftCircle";
     bool additive = false;
+
+    static void DeclareFields(Fields<ParticleSystem>& f) {
+        using P = ParticleSystem;
+        f.Field("duration", &P::duration)
+            .Field("loop", &P::loop)
+            .Field("playOnAwake", &P::playOnAwake)
+            .Field("rateOverTime", &P::rateOverTime)
+            .Field("bursts", &P::bursts)
+            .Field("maxParticles", &P::maxParticles)
+            .Field("startLifetime", &P::startLifetime)
+            .Field("startSpeed", &P::startSpeed)
+            .Field("startSize", &P::startSize)
+            .Field("startRotation", &P::startRotation)
+            .Field("angularVelocity", &P::angularVelocity)
+            .Field("startColorA", &P::startColorA)
+            .Field("startColorB", &P::startColorB)
+            .Field("palette", &P::palette)
+            .Field("endSizeScale", &P::endSizeScale)
+            .Field("fadeOut", &P::fadeOut)
+            .Field("gravity", &P::gravity)
+            .Field("drag", &P::drag)
+            .Enum("shape", &P::shape,
+                  {{"Point", ParticleShape::Point},
+                   {"Sphere", ParticleShape::Sphere},
+                   {"Cone", ParticleShape::Cone}})
+            .Field("radius", &P::radius)
+            .Field("angle", &P::angle)
+            .Field("worldSpace", &P::worldSpace)
+            .Field("texture", &P::texture)
+            .Field("additive", &P::additive);
+    }
 
     ParticleSystem();
     ParticleSystem(const ParticleSystem& other);

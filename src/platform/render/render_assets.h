@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -28,6 +29,16 @@ struct MaterialDesc {
     Vec2 textureOffset{0, 0};
     bool transparent = false;
     bool unlit = false;
+
+    static void DeclareFields(Fields<MaterialDesc>& f) {
+        f.Field("name", &MaterialDesc::name)
+            .Field("color", &MaterialDesc::color)
+            .Field("texture", &MaterialDesc::texture)
+            .Field("textureScale", &MaterialDesc::textureScale)
+            .Field("textureOffset", &MaterialDesc::textureOffset)
+            .Field("transparent", &MaterialDesc::transparent)
+            .Field("unlit", &MaterialDesc::unlit);
+    }
 };
 
 class RenderAssets {
