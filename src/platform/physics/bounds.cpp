@@ -19,14 +19,20 @@ bool Bounds::Intersects(const Bounds& o) const {
     return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
 }
 
-void Bounds::Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::Encapsulate(const Vec3& p) {
+    *this = FromMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
 void Bounds::Encapsulate(const Bounds& o) {
     *this = FromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max()));
 }
 
-Vec3 Bounds::ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
+Vec3 Bounds::ClosestPoint(const Vec3& p) const {
+    return glm::clamp(p, min(), max());
+}
 
-Vec3 Bounds::RandomPoint() const { return GameRandom().PointInBox(center, size()); }
+Vec3 Bounds::RandomPoint() const {
+    return GameRandom().PointInBox(center, size());
+}
 
 }  // namespace engine

@@ -14,7 +14,8 @@ struct Bounds {
     Vec3 extents{0};  // half the size on each axis, never negative
 
     Bounds() = default;
-    Bounds(const Vec3& center_, const Vec3& size) : center(center_), extents(glm::abs(size) * 0.5f) {}
+    Bounds(const Vec3& center_, const Vec3& size)
+        : center(center_), extents(glm::abs(size) * 0.5f) {}
     static Bounds FromMinMax(const Vec3& min, const Vec3& max);
 
     Vec3 size() const { return extents * 2.f; }

@@ -45,8 +45,8 @@ ColliderGeometry CharacterController::WorldGeometry() const {
 }
 
 CharacterController::Legs CharacterController::RunLegs(const ColliderGeometry& shape,
-                                                       const Vec3& startOffset,
-                                                       const Vec3& motion, float step) {
+                                                       const Vec3& startOffset, const Vec3& motion,
+                                                       float step) {
     PhysicsWorld& physics = *physicsWorld();
     const SceneObject* self = &object();
     const float walkable = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
@@ -79,8 +79,7 @@ CharacterController::Legs CharacterController::RunLegs(const ColliderGeometry& s
         s.wallsAbove = stepTop;
         auto [moved, first] = leg(sideways, s);
         for (size_t i = first; i < out.contacts.size(); ++i)
-            if (out.contacts[i].hit.normal.y < walkable ||
-                out.contacts[i].hit.point.y > stepTop)
+            if (out.contacts[i].hit.normal.y < walkable || out.contacts[i].hit.point.y > stepTop)
                 out.flags |= kSides;
     }
     // Down: give back the step, then any downward motion. It stops at the
@@ -126,8 +125,8 @@ int CharacterController::Move(const Vec3& motion) {
             return h.collider == c.hit.collider;
         });
         if (!seen)
-            hits.push_back({this, c.hit.collider, c.hit.point, c.hit.normal, c.moveDirection,
-                            c.moveLength});
+            hits.push_back(
+                {this, c.hit.collider, c.hit.point, c.hit.normal, c.moveDirection, c.moveLength});
     }
     SceneObject& o = object();
     for (const ControllerHit& hit : hits) {

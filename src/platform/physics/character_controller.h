@@ -33,8 +33,7 @@
 
 namespace engine {
 
-class CharacterController : public ComponentOf<CharacterController, Collider>,
-                            public PhysicsMover {
+class CharacterController : public ComponentOf<CharacterController, Collider>, public PhysicsMover {
 public:
     static constexpr std::string_view kTypeName = "CharacterController";
 

@@ -21,8 +21,12 @@ ColliderGeometry Collider::WorldGeometry() const {
     g.position = t.TransformPoint(g.position);
     g.rotation = t.rotation();
     switch (g.kind) {
-        case ColliderGeometry::Kind::Box: g.halfExtents *= s; break;
-        case ColliderGeometry::Kind::Sphere: g.radius *= std::max({s.x, s.y, s.z}); break;
+        case ColliderGeometry::Kind::Box:
+            g.halfExtents *= s;
+            break;
+        case ColliderGeometry::Kind::Sphere:
+            g.radius *= std::max({s.x, s.y, s.z});
+            break;
         case ColliderGeometry::Kind::Capsule: {
             const int a = std::clamp(g.axis, 0, 2);
             const float radial = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);

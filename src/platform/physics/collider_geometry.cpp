@@ -40,7 +40,8 @@ Bounds ColliderGeometry::bounds() const {
             for (int col = 0; col < 3; ++col) reach += glm::abs(r[col]) * halfExtents[col];
             return Bounds(position, reach * 2.f);
         }
-        case Kind::Sphere: return Bounds(position, Vec3(radius * 2.f));
+        case Kind::Sphere:
+            return Bounds(position, Vec3(radius * 2.f));
         case Kind::Capsule: {
             Bounds b = Bounds::FromMinMax(SegmentStart(), SegmentEnd());
             b.extents += Vec3(radius);
@@ -54,11 +55,12 @@ bool ColliderGeometry::Contains(const Vec3& p) const {
     switch (kind) {
         case Kind::Box: {
             const Vec3 local = glm::abs(glm::inverse(rotation) * (p - position));
-            return local.x <= halfExtents.x && local.y <= halfExtents.y &&
-                   local.z <= halfExtents.z;
+            return local.x <= halfExtents.x && local.y <= halfExtents.y && local.z <= halfExtents.z;
         }
-        case Kind::Sphere: return glm::length(p - position) <= radius;
-        case Kind::Capsule: return DistanceToSegment(p, SegmentStart(), SegmentEnd()) <= radius;
+        case Kind::Sphere:
+            return glm::length(p - position) <= radius;
+        case Kind::Capsule:
+            return DistanceToSegment(p, SegmentStart(), SegmentEnd()) <= radius;
     }
     return false;
 }

@@ -16,10 +16,10 @@ struct ColliderGeometry {
     Kind kind = Kind::Box;
     Vec3 position{0};
     Quat rotation{kIdentityQuat};
-    Vec3 halfExtents{0.5f};  // box
-    float radius = 0.5f;     // sphere and capsule
+    Vec3 halfExtents{0.5f};   // box
+    float radius = 0.5f;      // sphere and capsule
     float halfHeight = 0.5f;  // capsule: half its full length, caps included
-    int axis = 1;            // capsule: the local axis of its segment, 0 x, 1 y, 2 z
+    int axis = 1;             // capsule: the local axis of its segment, 0 x, 1 y, 2 z
 
     // Capsule: half the distance between its two cap centres.
     float halfSegment() const { return halfHeight > radius ? halfHeight - radius : 0.f; }

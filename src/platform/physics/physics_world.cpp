@@ -24,8 +24,12 @@ constexpr float kMaxRayLength = 100000.f;
 // Sizes below this make degenerate collision shapes.
 constexpr float kMinExtent = 1e-4f;
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 btTransform ToBt(const Vec3& p, const Quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
 }
@@ -40,9 +44,12 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderGeometry& g) {
         case ColliderGeometry::Kind::Capsule: {
             const float r = std::max(g.radius, kMinExtent), h = 2.f * g.halfSegment();
             switch (g.axis) {
-                case 0: return std::make_unique<btCapsuleShapeX>(r, h);
-                case 2: return std::make_unique<btCapsuleShapeZ>(r, h);
-                default: return std::make_unique<btCapsuleShape>(r, h);
+                case 0:
+                    return std::make_unique<btCapsuleShapeX>(r, h);
+                case 2:
+                    return std::make_unique<btCapsuleShapeZ>(r, h);
+                default:
+                    return std::make_unique<btCapsuleShape>(r, h);
             }
         }
     }
@@ -174,12 +181,6 @@ struct PhysicsWorld::Impl {
     void SyncForQuery() {
         if (syncHolds == 0) SyncAll();
     }
-    void SyncTree(const SceneObject& root) {
-        std::vector<Collider*> colliders;
-        root.GetComponentsInChildren(colliders);
-        for (Collider* c : colliders)
-            if (c->proxy_) Sync(*c->proxy_);
-    }
 
     bool Moved(ColliderProxy& p) {
         if (p.movedStep != step) {
@@ -202,7 +203,8 @@ struct PhysicsWorld::Impl {
         const uint64_t key = PairKey(*a, *b);
         auto [it, added] = entered.try_emplace(key, EnteredPair{a, b, step});
         it->second.seenStep = step;
-        events.push_back({added ? EventKind::Enter : EventKind::Stay, key, a->collider, b->collider});
+        events.push_back(
+            {added ? EventKind::Enter : EventKind::Stay, key, a->collider, b->collider});
     }
 
     // The narrow phase for one broadphase pair, only for pairs that can make
@@ -252,9 +254,15 @@ struct PhysicsWorld::Impl {
             auto& b = static_cast<Behaviour&>(c);
             if (!b.isActiveAndEnabled()) continue;
             switch (kind) {
-                case EventKind::Enter: b.OnTriggerEnter(other); break;
-                case EventKind::Stay: b.OnTriggerStay(other); break;
-                case EventKind::Exit: b.OnTriggerExit(other); break;
+                case EventKind::Enter:
+                    b.OnTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    b.OnTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    b.OnTriggerExit(other);
+                    break;
             }
         }
     }
@@ -329,9 +337,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -376,8 +384,8 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         const bool selfFirst = w0->getCollisionObject() == self;
-        const btCollisionObject* other = selfFirst ? w1->getCollisionObject()
-                                                   : w0->getCollisionObject();
+        const btCollisionObject* other =
+            selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         // The normal on B points from B toward A.
         report(*ProxyOf(other), selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB,
                cp.getDistance());
@@ -453,23 +461,34 @@ PhysicsWorld::QueryScope::QueryScope(PhysicsWorld& physics) : physics_(physics) 
     if (physics_.impl_->syncHolds++ == 0) physics_.impl_->SyncAll();
 }
 
-PhysicsWorld::QueryScope::~QueryScope() { --physics_.impl_->syncHolds; }
+PhysicsWorld::QueryScope::~QueryScope() {
+    --physics_.impl_->syncHolds;
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->proxies.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->proxies.size());
+}
 
-int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->entered.size()); }
+int PhysicsWorld::triggerPairCount() const {
+    return static_cast<int>(impl_->entered.size());
+}
 
 void PhysicsWorld::OnPhysicsStep(World&, float dt) {
     ++impl_->step;
     impl_->SyncAll();
     {
-        // Body moves run no game code: each one re-syncs only what it moved.
+        // Body moves run no game code. Only a body that sweeps needs the
+        // bodies moved before it synced; the rest sync once, afterwards.
         QueryScope scope(*this);
+        bool stale = false;
         for (size_t i = 0; i < impl_->bodies.size(); ++i) {
             RigidBody& body = *impl_->bodies[i];
+            const bool blocks = !body.isKinematic;
+            if (blocks && stale) impl_->SyncAll();
             body.Step(dt);
-            impl_->SyncTree(body.object());
+            stale = true;
         }
+        if (stale) impl_->SyncAll();
     }
     impl_->DetectAndNotify();
 }
@@ -624,8 +643,9 @@ std::vector<PhysicsWorld::Penetration> PhysicsWorld::FindPenetrations(
             },
             [&](ColliderProxy& p, const btVector3& free, float distance) {
                 if (distance >= 0) return;
-                auto it = std::find_if(out.begin(), out.end(),
-                                       [&](const Penetration& x) { return x.collider == p.collider; });
+                auto it = std::find_if(out.begin(), out.end(), [&](const Penetration& x) {
+                    return x.collider == p.collider;
+                });
                 if (it == out.end()) {
                     out.push_back({p.collider, glm::normalize(FromBt(free)), -distance});
                 } else if (-distance > it->depth) {

@@ -98,8 +98,8 @@ public:
     // first solid collider they would meet. Colliders on `ignore` and its
     // descendants are passed through. Used by the character controller and
     // rigid bodies; triggers never stop a cast.
-    bool CastShapes(std::span<const ColliderGeometry> shapes, const Vec3& direction,
-                    float distance, RaycastHit& hit, const SceneObject* ignore = nullptr);
+    bool CastShapes(std::span<const ColliderGeometry> shapes, const Vec3& direction, float distance,
+                    RaycastHit& hit, const SceneObject* ignore = nullptr);
     // The solid colliders each shape overlaps now, deepest first.
     std::vector<Penetration> FindPenetrations(std::span<const ColliderGeometry> shapes,
                                               const SceneObject* ignore = nullptr);

@@ -31,13 +31,21 @@ RigidBody::RigidBody(const RigidBody& other)
       angularVelocity(other.angularVelocity),
       skinWidth(other.skinWidth) {}
 
-Vec3 RigidBody::position() const { return transform().position(); }
+Vec3 RigidBody::position() const {
+    return transform().position();
+}
 
-Quat RigidBody::rotation() const { return transform().rotation(); }
+Quat RigidBody::rotation() const {
+    return transform().rotation();
+}
 
-void RigidBody::MovePosition(const Vec3& p) { targetPosition_ = p; }
+void RigidBody::MovePosition(const Vec3& p) {
+    targetPosition_ = p;
+}
 
-void RigidBody::MoveRotation(const Quat& q) { targetRotation_ = glm::normalize(q); }
+void RigidBody::MoveRotation(const Quat& q) {
+    targetRotation_ = glm::normalize(q);
+}
 
 void RigidBody::OnEnable() {
     if (World* w = world()) PhysicsWorld::Of(*w).Register(*this);
@@ -56,11 +64,12 @@ void RigidBody::Step(float dt) {
     const Quat startRotation = t.rotation();
 
     Quat rot = targetRotation_.value_or(startRotation);
-    const Vec3 spin =
-        angularVelocity * FreeAxes(constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ);
+    const Vec3 spin = angularVelocity *
+                      FreeAxes(constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ);
     if (const float rate = glm::length(spin); rate > kTiny)
         rot = glm::normalize(glm::angleAxis(glm::radians(rate * dt), spin / rate) * rot);
-    const Vec3 freePos = FreeAxes(constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ);
+    const Vec3 freePos =
+        FreeAxes(constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ);
     const Vec3 target = targetPosition_.value_or(from) + velocity * freePos * dt;
     targetPosition_.reset();
     targetRotation_.reset();
@@ -76,7 +85,8 @@ void RigidBody::Step(float dt) {
     std::vector<Collider*> colliders;
     object().GetComponentsInChildren(colliders);
     for (Collider* c : colliders)
-        if (c->registered() && !c->trigger() && c->object().GetComponentInParent<RigidBody>() == this)
+        if (c->registered() && !c->trigger() &&
+            c->object().GetComponentInParent<RigidBody>() == this)
             shapes.push_back(c->WorldGeometry());
     if (shapes.empty()) {
         if (target != from) t.SetPosition(target);

@@ -27,7 +27,9 @@ struct PhysicsRecorder : ComponentOf<PhysicsRecorder, Behaviour> {
     std::vector<std::string> log;
     std::vector<ControllerHit> hits;
 
-    void OnTriggerEnter(Collider& other) override { log.push_back("enter:" + other.object().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        log.push_back("enter:" + other.object().name());
+    }
     void OnTriggerStay(Collider& other) override { log.push_back("stay:" + other.object().name()); }
     void OnTriggerExit(Collider& other) override { log.push_back("exit:" + other.object().name()); }
     void OnControllerHit(const ControllerHit& hit) override { hits.push_back(hit); }

@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BoundsOverlapTest,
     ::testing::Values(BoundsCase{Bounds(Vec3(0), Vec3(2)), Bounds(Vec3(1.5f, 0, 0), Vec3(2)), true},
                       BoundsCase{Bounds(Vec3(0), Vec3(2)), Bounds(Vec3(2, 0, 0), Vec3(2)), true},
-                      BoundsCase{Bounds(Vec3(0), Vec3(2)), Bounds(Vec3(2.1f, 0, 0), Vec3(2)), false},
+                      BoundsCase{Bounds(Vec3(0), Vec3(2)), Bounds(Vec3(2.1f, 0, 0), Vec3(2)),
+                                 false},
                       BoundsCase{Bounds(Vec3(0), Vec3(2)), Bounds(Vec3(0, 0, -3), Vec3(2)), false},
                       BoundsCase{Bounds(Vec3(0), Vec3(10)), Bounds(Vec3(1), Vec3(1)), true}));
 

@@ -44,8 +44,8 @@ TEST_F(RigidBodyTest, ConstraintMask116KeepsHeightAndRotation) {
 
 TEST_F(RigidBodyTest, FreeAxesFollowTheVelocities) {
     car->isKinematic = true;
-    car->constraints = RigidBody::kFreezePositionX | RigidBody::kFreezeRotationX |
-                       RigidBody::kFreezeRotationZ;
+    car->constraints =
+        RigidBody::kFreezePositionX | RigidBody::kFreezeRotationX | RigidBody::kFreezeRotationZ;
     car->velocity = Vec3(3, 1, 0);
     car->angularVelocity = Vec3(10, 45, 10);
     Steps(50);

@@ -122,22 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TriggerEndTest,
     ::testing::Values(
         // A hidden object runs no hooks: only the other side hears the exit.
-        EndCase{"HidePlayer", [](World&, Collider&, Collider& p) { p.object().SetActive(false); },
-                {"exit:Player"}, {}},
-        EndCase{"HidePad", [](World&, Collider& pad, Collider&) { pad.object().SetActive(false); },
-                {}, {"exit:Pad"}},
+        EndCase{"HidePlayer",
+                [](World&, Collider&, Collider& p) { p.object().SetActive(false); },
+                {"exit:Player"},
+                {}},
+        EndCase{"HidePad",
+                [](World&, Collider& pad, Collider&) { pad.object().SetActive(false); },
+                {},
+                {"exit:Pad"}},
         // Only the collider is off: its object is still shown and hears it too.
-        EndCase{"DisablePadCollider", [](World&, Collider& pad, Collider&) { pad.SetEnabled(false); },
-                {"exit:Player"}, {"exit:Pad"}},
-        EndCase{"DisableController", [](World&, Collider&, Collider& p) { p.SetEnabled(false); },
-                {"exit:Player"}, {"exit:Pad"}},
+        EndCase{"DisablePadCollider",
+                [](World&, Collider& pad, Collider&) { pad.SetEnabled(false); },
+                {"exit:Player"},
+                {"exit:Pad"}},
+        EndCase{"DisableController",
+                [](World&, Collider&, Collider& p) { p.SetEnabled(false); },
+                {"exit:Player"},
+                {"exit:Pad"}},
         // Destruction at the frame's end: the dying object hears nothing.
         EndCase{"DestroyPad",
                 [](World& w, Collider& pad, Collider&) {
                     w.Destroy(pad.object());
                     w.Frame(0);
                 },
-                {}, {"exit:Pad"}}),
+                {},
+                {"exit:Pad"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, ShowingAgainInsideEntersAtTheNextStep) {
