@@ -18,6 +18,9 @@ public:
     virtual void OnDraw(World&) {}
     // Before the active scene's objects are destroyed by a scene change.
     virtual void OnSceneUnloading(World&) {}
+    // After a new active scene's objects are attached and awake, before its
+    // first frame: build what is derived from the scene (the navigation mesh).
+    virtual void OnSceneLoaded(World&) {}
     // Before the world tears down all its objects: no more notifications to
     // game code from here on (their disable hooks still run).
     virtual void OnWorldClosing(World&) {}

@@ -310,6 +310,10 @@ Scene& World::ResetActiveScene(std::string name, int buildIndex) {
     return *active_;
 }
 
+void World::NotifySceneLoaded() {
+    for (auto& s : subsystems_) s.ptr->OnSceneLoaded(*this);
+}
+
 // ---- lookups ------------------------------------------------------------
 
 SceneObject* World::Find(std::string_view name) const {

@@ -125,6 +125,10 @@ public:
         return nullptr;
     }
 
+    // Tells every subsystem that a new active scene is attached (the scene
+    // manager calls it after attaching a loaded scene).
+    void NotifySceneLoaded();
+
     // Called on every scene change before objects go; used by the scene manager.
     std::vector<std::function<void()>>& beforeSceneChange() { return beforeSceneChange_; }
 

@@ -138,6 +138,7 @@ bool SceneManager::Activate(int index, const ParsedSceneFiles& files) {
     world_.ResetActiveScene(scene.name, index);
     activeIndex_ = index;
     world_.AdoptAll(std::move(scene.roots));
+    world_.NotifySceneLoaded();
     return true;
 }
 
