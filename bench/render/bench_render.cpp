@@ -34,8 +34,8 @@ void BuildScene(World& w, int objects) {
     cam.transform().LookAt({0, 0, 2});
     // The sun shines toward the camera so shadows fall on the visible side.
     w.CreateObject("Sun").AddComponent<Light>().transform().SetEulerAngles({50, 150, 0});
-    auto& ground = w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane,
-                                                                        Vec3(80, 1, 80));
+    auto& ground =
+        w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(80, 1, 80));
     ground.SetColor({0.55f, 0.75f, 0.85f, 1});
     ground.material().SetMainTexture(RenderAssets::Instance().FindTexture("Checker"));
     ground.material().SetTextureScale("_MainTex", {20, 20});
@@ -43,8 +43,10 @@ void BuildScene(World& w, int objects) {
     const PrimitiveShape shapes[] = {PrimitiveShape::Box, PrimitiveShape::Cylinder,
                                      PrimitiveShape::Sphere, PrimitiveShape::Capsule,
                                      PrimitiveShape::Cone};
-    const Color palette[] = {{0.95f, 0.35f, 0.35f, 1}, {0.98f, 0.8f, 0.25f, 1},
-                             {0.35f, 0.75f, 0.45f, 1}, {0.35f, 0.55f, 0.95f, 1},
+    const Color palette[] = {{0.95f, 0.35f, 0.35f, 1},
+                             {0.98f, 0.8f, 0.25f, 1},
+                             {0.35f, 0.75f, 0.45f, 1},
+                             {0.35f, 0.55f, 0.95f, 1},
                              {0.85f, 0.5f, 0.9f, 1}};
     Random rnd(7);
     const int side = 25;
@@ -52,8 +54,8 @@ void BuildScene(World& w, int objects) {
         SceneObject& o = w.CreateObject("Item" + std::to_string(i));
         PrimitiveShape s = shapes[i % 5];
         Vec3 size = s == PrimitiveShape::Capsule ? Vec3(0.6f, 1.2f, 0.6f) : Vec3(0.8f);
-        o.transform().SetPosition({float(i % side - side / 2) * 1.5f, size.y * 0.5f,
-                                   float(i / side - 6) * 1.5f});
+        o.transform().SetPosition(
+            {float(i % side - side / 2) * 1.5f, size.y * 0.5f, float(i / side - 6) * 1.5f});
         o.transform().SetEulerAngles({0, rnd.Range(0.f, 360.f), 0});
         o.AddComponent<MeshRenderer>(s, size).SetColor(palette[rnd.Range(0, 5)]);
     }
@@ -96,7 +98,11 @@ void BM_Frame500(benchmark::State& state) {
         window.SaveScreenshot(g_screenshot);
     }
 }
-BENCHMARK(BM_Frame500)->Arg(1)->Arg(0)->ArgName("shadows")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Frame500)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("shadows")
+    ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
 // The gathering alone, without GL: what every headless frame pays.

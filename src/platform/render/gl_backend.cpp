@@ -172,7 +172,8 @@ GLuint Compile(GLenum type, const char* body, const char* what) {
         glDeleteShader(shader);
         throw std::runtime_error(std::string("the ") + what +
                                  " shader does not compile on this GL driver (needs OpenGL 3.3 "
-                                 "core): " + log);
+                                 "core): " +
+                                 log);
     }
     return shader;
 }
@@ -213,8 +214,9 @@ void MeshInstanceAttributes(GLuint instanceVbo) {
     const GLsizei stride = sizeof(MeshInstance);
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(GLuint(3 + i));
-        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(Vec4) * size_t(i)));
+        glVertexAttribPointer(
+            GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(Vec4) * size_t(i)));
         glVertexAttribDivisor(GLuint(3 + i), 1);
     }
     glEnableVertexAttribArray(7);
@@ -243,8 +245,9 @@ struct GlBackend::State {
 GlBackend::GlBackend() : s_(std::make_unique<State>()) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version)
-        throw std::runtime_error("no current OpenGL context: make the GlBackend after the window's "
-                                 "GL context is created and current");
+        throw std::runtime_error(
+            "no current OpenGL context: make the GlBackend after the window's "
+            "GL context is created and current");
     s_->meshProgram = Link(kMeshVertex, kMeshFragment, "lit mesh");
     s_->depthProgram = Link(kDepthVertex, kDepthFragment, "shadow depth");
     s_->particleProgram = Link(kParticleVertex, kTexturedFragment, "particle");
@@ -280,7 +283,8 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
     // Particles: one quad, per-instance position+size, colour, rotation.
     glGenVertexArrays(1, &s_->particleVao);
     glBindVertexArray(s_->particleVao);
-    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                          -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenBuffers(1, &s_->particleQuadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, s_->particleQuadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
@@ -330,7 +334,8 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &s_->shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s_->shadowTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s_->shadowTexture,
+                           0);
     // Depth only: no colour target to write.
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t ToByte(float v) {
+    return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 Color Image::GetPixel(int x, int y) const {

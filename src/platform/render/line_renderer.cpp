@@ -35,8 +35,8 @@ void LineRenderer::SetPosition(int index, const Vec3& p) {
 Material* LineRenderer::sharedMaterial() const {
     if (resolvedName_ != materialName) {
         resolvedName_ = materialName;
-        shared_ = materialName.empty() ? nullptr
-                                       : RenderAssets::Instance().FindMaterial(materialName);
+        shared_ =
+            materialName.empty() ? nullptr : RenderAssets::Instance().FindMaterial(materialName);
         if (!shared_ && !materialName.empty())
             LogError("LineRenderer: no material named '" + materialName +
                      "'; define it with RenderAssets::Define or fix the name");
@@ -87,9 +87,8 @@ void LineRenderer::Collect(DrawFrame& frame) const {
     auto sideAt = [&](size_t i) {
         // Side direction at a point: across the mean of its two segments.
         Vec3 dir = pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
-        Vec3 normal = alignment == LineAlignment::Flat
-                          ? Vec3(0, 1, 0)
-                          : frame.view.cameraPosition - pts[i];
+        Vec3 normal =
+            alignment == LineAlignment::Flat ? Vec3(0, 1, 0) : frame.view.cameraPosition - pts[i];
         Vec3 side = glm::cross(normal, dir);
         float len = glm::length(side);
         return len > 1e-6f ? side / len * half : Vec3(half, 0, 0);
@@ -104,7 +103,8 @@ void LineRenderer::Collect(DrawFrame& frame) const {
         Vec3 side = sideAt(i);
         float u0 = u(along), u1 = u(along + seg);
         float v0 = st.w, v1 = st.y + st.w;
-        LineVertex a{pts[i - 1] - prevSide, {u0, v0}, color}, b{pts[i - 1] + prevSide, {u0, v1}, color};
+        LineVertex a{pts[i - 1] - prevSide, {u0, v0}, color},
+            b{pts[i - 1] + prevSide, {u0, v1}, color};
         LineVertex c{pts[i] - side, {u1, v0}, color}, d{pts[i] + side, {u1, v1}, color};
         batch.vertices.insert(batch.vertices.end(), {a, b, d, a, d, c});
         along += seg;

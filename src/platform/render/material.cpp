@@ -3,7 +3,9 @@
 namespace engine {
 
 namespace {
-std::string StKey(std::string_view texture) { return std::string(texture) + "_ST"; }
+std::string StKey(std::string_view texture) {
+    return std::string(texture) + "_ST";
+}
 }  // namespace
 
 template <class T>
@@ -32,13 +34,17 @@ Color Material::GetColor(std::string_view p) const {
     const Color* c = Find(colors_, p);
     return c ? *c : Color{1, 1, 1, 1};
 }
-void Material::SetColor(std::string_view p, const Color& v) { Put(colors_, p, v); }
+void Material::SetColor(std::string_view p, const Color& v) {
+    Put(colors_, p, v);
+}
 
 Texture* Material::GetTexture(std::string_view p) const {
     Texture* const* t = Find(textures_, p);
     return t ? *t : nullptr;
 }
-void Material::SetTexture(std::string_view p, Texture* t) { Put(textures_, p, t); }
+void Material::SetTexture(std::string_view p, Texture* t) {
+    Put(textures_, p, t);
+}
 
 Vec4 Material::GetVector(std::string_view p) const {
     const Vec4* v = Find(vectors_, p);
@@ -47,13 +53,17 @@ Vec4 Material::GetVector(std::string_view p) const {
     if (p.size() > 3 && p.substr(p.size() - 3) == "_ST") return {1, 1, 0, 0};
     return Vec4(0);
 }
-void Material::SetVector(std::string_view p, const Vec4& v) { Put(vectors_, p, v); }
+void Material::SetVector(std::string_view p, const Vec4& v) {
+    Put(vectors_, p, v);
+}
 
 float Material::GetFloat(std::string_view p) const {
     const float* f = Find(floats_, p);
     return f ? *f : 0.f;
 }
-void Material::SetFloat(std::string_view p, float v) { Put(floats_, p, v); }
+void Material::SetFloat(std::string_view p, float v) {
+    Put(floats_, p, v);
+}
 
 Vec2 Material::GetTextureOffset(std::string_view t) const {
     Vec4 st = GetVector(StKey(t));
@@ -72,6 +82,8 @@ void Material::SetTextureScale(std::string_view t, const Vec2& s) {
     SetVector(StKey(t), {s.x, s.y, st.z, st.w});
 }
 
-Vec4 Material::mainTextureST() const { return GetVector(StKey(mainTextureName)); }
+Vec4 Material::mainTextureST() const {
+    return GetVector(StKey(mainTextureName));
+}
 
 }  // namespace engine

@@ -38,7 +38,8 @@ public:
                 float a = float(s) / float(segments) * 2.f * glm::pi<float>();
                 Vec3 dir{std::sin(a), 0, std::cos(a)};
                 Vec3 n = dir * nr + Vec3(0, ny, 0);
-                Add(dir * radius + Vec3(0, y, 0), glm::length(n) > 0 ? n : Vec3(0, ny >= 0 ? 1 : -1, 0),
+                Add(dir * radius + Vec3(0, y, 0),
+                    glm::length(n) > 0 ? n : Vec3(0, ny >= 0 ? 1 : -1, 0),
                     {float(s) / float(segments), float(r) / float(profile.size() - 1)});
             }
         }
@@ -61,7 +62,8 @@ public:
             Add({std::sin(a) * radius, y, std::cos(a) * radius}, {0, facing, 0},
                 {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
         }
-        for (int s = 0; s < segments; ++s) Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
+        for (int s = 0; s < segments; ++s)
+            Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
     }
 
     Mesh mesh;

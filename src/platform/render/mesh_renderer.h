@@ -27,10 +27,10 @@ class Material;
 
 struct MeshPart {
     PrimitiveShape shape = PrimitiveShape::Box;
-    Vec3 size{1};         // bounding-box size (a capsule's default is 1, 2, 1)
-    Vec3 center{0};       // offset in object space
-    Vec3 rotation{0};     // Euler degrees in object space
-    int material = 0;     // slot
+    Vec3 size{1};      // bounding-box size (a capsule's default is 1, 2, 1)
+    Vec3 center{0};    // offset in object space
+    Vec3 rotation{0};  // Euler degrees in object space
+    int material = 0;  // slot
 
     static void DeclareFields(Fields<MeshPart>& f) {
         f.Enum("shape", &MeshPart::shape,

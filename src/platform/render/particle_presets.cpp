@@ -33,8 +33,8 @@ void ParticlePresets::Confetti(ParticleSystem& p) {
     p.startSize = {0.18f, 0.3f};
     p.startRotation = {0, 360};
     p.angularVelocity = {-540, 540};
-    p.palette = {{1.f, 0.27f, 0.33f, 1}, {1.f, 0.78f, 0.15f, 1}, {0.2f, 0.75f, 0.35f, 1},
-                 {0.22f, 0.55f, 1.f, 1},  {0.75f, 0.35f, 0.95f, 1}, {1.f, 0.55f, 0.15f, 1}};
+    p.palette = {{1.f, 0.27f, 0.33f, 1}, {1.f, 0.78f, 0.15f, 1},   {0.2f, 0.75f, 0.35f, 1},
+                 {0.22f, 0.55f, 1.f, 1}, {0.75f, 0.35f, 0.95f, 1}, {1.f, 0.55f, 0.15f, 1}};
     p.gravity = 9.f;
     p.drag = 1.2f;
     p.fadeOut = 0.25f;
@@ -120,12 +120,18 @@ void ParticlePresets::ThumbsUp(ParticleSystem& p) {
 }
 
 bool ParticlePresets::Apply(ParticleSystem& p, std::string_view preset) {
-    if (preset == "Confetti") Confetti(p);
-    else if (preset == "TyreSmoke") TyreSmoke(p);
-    else if (preset == "EmojiBurst") EmojiBurst(p);
-    else if (preset == "WaitingMark") WaitingMark(p);
-    else if (preset == "ThumbsUp") ThumbsUp(p);
-    else return false;
+    if (preset == "Confetti")
+        Confetti(p);
+    else if (preset == "TyreSmoke")
+        TyreSmoke(p);
+    else if (preset == "EmojiBurst")
+        EmojiBurst(p);
+    else if (preset == "WaitingMark")
+        WaitingMark(p);
+    else if (preset == "ThumbsUp")
+        ThumbsUp(p);
+    else
+        return false;
     return true;
 }
 

@@ -103,7 +103,9 @@ void ParticleSystem::EmitOne() {
         return Vec3(r * std::cos(a), z, r * std::sin(a));
     };
     switch (shape) {
-        case ParticleShape::Point: dir = randomDirection(); break;
+        case ParticleShape::Point:
+            dir = randomDirection();
+            break;
         case ParticleShape::Sphere:
             dir = randomDirection();
             pos = dir * (radius * std::cbrt(random_.Value()));
@@ -190,8 +192,8 @@ void ParticleSystem::Collect(DrawFrame& frame) const {
     const FrameView& v = frame.view;
     const Mat4* toWorld = worldSpace ? nullptr : &transform().localToWorld();
     Vec3 centre = transform().position();
-    ParticleBatch& batch =
-        frame.AddParticles(texturePtr_, additive, glm::dot(centre - v.cameraPosition, v.cameraForward));
+    ParticleBatch& batch = frame.AddParticles(texturePtr_, additive,
+                                              glm::dot(centre - v.cameraPosition, v.cameraForward));
     batch.particles.reserve(particles_.size());
     for (const Particle& p : particles_) {
         float t = p.age / p.lifetime;

@@ -54,8 +54,8 @@ public:
     Vec2 startLifetime{1, 1};
     Vec2 startSpeed{2, 2};
     Vec2 startSize{0.3f, 0.3f};
-    Vec2 startRotation{0, 0};     // degrees
-    Vec2 angularVelocity{0, 0};   // degrees per second
+    Vec2 startRotation{0, 0};    // degrees
+    Vec2 angularVelocity{0, 0};  // degrees per second
     // Colour: one of `palette` when it is not empty, else a blend of the two.
     Color startColorA{1, 1, 1, 1};
     Color startColorB{1, 1, 1, 1};

@@ -46,8 +46,9 @@ Material& RenderAssets::GetOrCreateMaterial(std::string_view name) {
 
 Material& RenderAssets::Define(const MaterialDesc& desc) {
     if (desc.name.empty())
-        throw std::invalid_argument("material definition without a name: give every material a "
-                                    "\"name\"");
+        throw std::invalid_argument(
+            "material definition without a name: give every material a "
+            "\"name\"");
     Texture* texture = nullptr;
     if (!desc.texture.empty()) {
         texture = FindTexture(desc.texture);

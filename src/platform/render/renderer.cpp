@@ -69,10 +69,9 @@ void Renderer::OnDraw(World& world) {
 
     for (RenderComponent* c : components_) c->Collect(frame_);
     // Transparent effects draw far to near so nearer ones cover farther ones.
-    std::stable_sort(frame_.particles.begin(), frame_.particles.end(),
-                     [](const ParticleBatch& a, const ParticleBatch& b) {
-                         return a.viewDepth > b.viewDepth;
-                     });
+    std::stable_sort(
+        frame_.particles.begin(), frame_.particles.end(),
+        [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
 
     for (const MeshBatch& b : frame_.batches)
         if (!b.instances.empty()) {

@@ -24,10 +24,10 @@ class Camera;
 class RenderComponent;
 
 struct RenderStats {
-    int components = 0;   // listed render components
-    int batches = 0;      // non-empty mesh batches (one instanced draw each)
-    int instances = 0;    // primitives drawn
-    int particles = 0;    // live particles drawn
+    int components = 0;  // listed render components
+    int batches = 0;     // non-empty mesh batches (one instanced draw each)
+    int instances = 0;   // primitives drawn
+    int particles = 0;   // live particles drawn
     int lines = 0;
 };
 

@@ -13,9 +13,13 @@ namespace {
 // which gives anti-aliased edges without supersampling.
 using Vec = Vec2;
 
-float Coverage(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.f, 1.f); }
+float Coverage(float distance, float pixel) {
+    return std::clamp(0.5f - distance / pixel, 0.f, 1.f);
+}
 
-float CircleDist(Vec p, Vec c, float r) { return glm::length(p - c) - r; }
+float CircleDist(Vec p, Vec c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float EllipseDist(Vec p, Vec c, Vec r) {
     Vec q = (p - c) / r;
@@ -122,8 +126,8 @@ Image TextureFactory::SoftCircle(int size) {
 Image TextureFactory::Smoke(int size) {
     return Paint(size, [](Vec p, float, Color& c) {
         // A few overlapping soft blobs give an uneven puff.
-        const Vec3 blobs[] = {{0.5f, 0.5f, 0.36f}, {0.36f, 0.58f, 0.22f}, {0.64f, 0.6f, 0.2f},
-                              {0.55f, 0.36f, 0.22f}};
+        const Vec3 blobs[] = {
+            {0.5f, 0.5f, 0.36f}, {0.36f, 0.58f, 0.22f}, {0.64f, 0.6f, 0.2f}, {0.55f, 0.36f, 0.22f}};
         float a = 0;
         for (const Vec3& b : blobs) {
             float t = std::clamp(1.f - glm::length(p - Vec(b.x, b.y)) / b.z, 0.f, 1.f);
@@ -167,8 +171,8 @@ Image TextureFactory::EmojiFace(int size, Emoji kind) {
             case Emoji::Love: {
                 Blend(c, red, Coverage(HeartDist(p, {0.35f, 0.6f}, 0.09f), px));
                 Blend(c, red, Coverage(HeartDist(p, {0.65f, 0.6f}, 0.09f), px));
-                float smile = std::max(std::abs(CircleDist(p, {0.5f, 0.45f}, 0.18f)) - 0.025f,
-                                       p.y - 0.4f);
+                float smile =
+                    std::max(std::abs(CircleDist(p, {0.5f, 0.45f}, 0.18f)) - 0.025f, p.y - 0.4f);
                 Blend(c, kDark, Coverage(smile, px));
                 break;
             }
@@ -209,7 +213,8 @@ Image TextureFactory::Waiting(int size) {
         float shape = std::min(bubble, tail);
         Blend(c, grey, Coverage(shape - 0.02f, px));
         Blend(c, kWhite, Coverage(shape + 0.01f, px));
-        for (float x : {0.3f, 0.5f, 0.7f}) Blend(c, grey, Coverage(CircleDist(p, {x, 0.58f}, 0.065f), px));
+        for (float x : {0.3f, 0.5f, 0.7f})
+            Blend(c, grey, Coverage(CircleDist(p, {x, 0.58f}, 0.065f), px));
     });
 }
 

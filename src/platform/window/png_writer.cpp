@@ -12,10 +12,12 @@ namespace engine {
 namespace {
 
 void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
-void Chunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, size_t n) {
+void Chunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data,
+           size_t n) {
     PutU32(out, uint32_t(n));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -65,8 +67,9 @@ std::vector<unsigned char> EncodePng(const Image& image) {
 void WritePng(const std::string& path, const Image& image) {
     std::vector<unsigned char> bytes = EncodePng(image);
     std::ofstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot write the PNG '" + path + "': " + std::strerror(errno) +
-                                     "; check that the folder exists and is writable");
+    if (!f)
+        throw std::runtime_error("cannot write the PNG '" + path + "': " + std::strerror(errno) +
+                                 "; check that the folder exists and is writable");
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!f) throw std::runtime_error("writing the PNG '" + path + "' failed (disk full?)");
 }

@@ -13,7 +13,8 @@ int RunWindow(World& world, const RunOptions& options) {
         bool open = host.PumpEvents();
         world.Frame(host.MeasureFrameDelta());
         ++frames;
-        bool stop = !open || world.quitRequested() || (options.shouldStop && options.shouldStop(world));
+        bool stop =
+            !open || world.quitRequested() || (options.shouldStop && options.shouldStop(world));
         if (stop && !options.screenshotPath.empty()) host.RequestScreenshot(options.screenshotPath);
         host.Present();
         if (stop) break;

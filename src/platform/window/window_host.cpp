@@ -16,10 +16,14 @@ namespace {
 bool FromTouch(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: return e.button.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEMOTION: return e.motion.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEWHEEL: return e.wheel.which == SDL_TOUCH_MOUSEID;
-        default: return false;
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEMOTION:
+            return e.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
     }
 }
 
@@ -100,7 +104,9 @@ void WindowHost::AddSink(EventSink& sink) {
     if (std::find(sinks_.begin(), sinks_.end(), &sink) == sinks_.end()) sinks_.push_back(&sink);
 }
 
-void WindowHost::RemoveSink(EventSink& sink) { std::erase(sinks_, &sink); }
+void WindowHost::RemoveSink(EventSink& sink) {
+    std::erase(sinks_, &sink);
+}
 
 int WindowHost::EventFilter(void* self, SDL_Event* e) {
     auto* host = static_cast<WindowHost*>(self);
@@ -115,7 +121,8 @@ int WindowHost::EventFilter(void* self, SDL_Event* e) {
         case SDL_APP_TERMINATING:
             if (world && !world->quitRequested()) world->DispatchQuit();
             return 0;
-        default: return 1;
+        default:
+            return 1;
     }
 }
 
@@ -147,8 +154,11 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                     if (minimised_ && world_) world_->PostPause(false);
                     minimised_ = false;
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateViewport(); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateViewport();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -157,7 +167,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     for (EventSink* sink : sinks_)
         if (sink->OnEvent(e)) break;
@@ -206,7 +217,9 @@ Image WindowHost::ReadPixels() const {
     throw std::runtime_error("nothing drawn to read: call Attach(world) and draw a frame first");
 }
 
-void WindowHost::SaveScreenshot(const std::string& path) const { WritePng(path, ReadPixels()); }
+void WindowHost::SaveScreenshot(const std::string& path) const {
+    WritePng(path, ReadPixels());
+}
 
 void WindowHost::Present() {
     if (!pendingScreenshot_.empty()) {

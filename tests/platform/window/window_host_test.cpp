@@ -34,9 +34,7 @@ protected:
     }
     void TearDown() override { window.reset(); }
     World& world() { return headless.world(); }
-    void DrawFrame() {
-        headless.StepFrame();
-    }
+    void DrawFrame() { headless.StepFrame(); }
 
     HeadlessHost headless;
     std::unique_ptr<WindowHost> window;
@@ -83,7 +81,8 @@ TEST_F(WindowHostTest, RendersTheSceneColoursWhereTheCameraProjectsThem) {
     sun.AddComponent<Light>();
     sun.transform().SetEulerAngles({50, 30, 0});
     SceneObject& ground = w.CreateObject("Ground");
-    ground.AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40)).SetColor({0.1f, 0.8f, 0.1f, 1});
+    ground.AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40))
+        .SetColor({0.1f, 0.8f, 0.1f, 1});
     SceneObject& box = w.CreateObject("Box");
     box.transform().SetPosition({0, 1, 0});
     auto& boxRenderer = box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(2));
