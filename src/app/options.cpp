@@ -83,6 +83,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.error.empty() && o.headless && !o.frames && !o.seconds && !o.help)
+        r.error = "--headless needs --frames N or --seconds S so that the run can end";
     if (r.error.empty() && o.headless && !o.screenshot.empty())
         r.error = "--screenshot needs a window; drop --headless to take one";
     return r;

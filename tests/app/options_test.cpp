@@ -30,7 +30,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--seconds", "nan"}, "--seconds takes a number > 0, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a folder path"},
         {{"--fly"}, "unknown option '--fly'"},
-        {{"--headless", "--screenshot", "a.png"},
+        {{"--headless"}, "--headless needs --frames N or --seconds S so that the run can end"},
+        {{"--headless", "--frames", "1", "--screenshot", "a.png"},
          "--screenshot needs a window; drop --headless to take one"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);

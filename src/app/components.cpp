@@ -1,0 +1,24 @@
+#include "app/components.h"
+
+#include "platform/animation/animation_components.h"
+#include "platform/audio/audio_components.h"
+#include "platform/data/component_registry.h"
+#include "platform/input/input_components.h"
+#include "platform/navigation/navigation_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_components.h"
+
+namespace app {
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavigationComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+    engine::RegisterInputComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAnimationComponents(registry);
+}
+
+}  // namespace app

@@ -1,0 +1,233 @@
+#include "app/game_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/components.h"
+#include "core/save_store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/tween_engine.h"
+#include "platform/core/world.h"
+#include "platform/data/data_asset.h"
+#include "platform/data/pref_store.h"
+#include "platform/data/scene_manager.h"
+#include "platform/data/secure_store.h"
+#include "platform/data/store_data_folder.h"
+#include "platform/data/store_key.h"
+#include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
+#include "platform/services/services.h"
+#include "platform/ui/overlay.h"
+#include "platform/window/run_window.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+// The key that seals saved records lives in the settings asset, never in code.
+bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
+                   std::string& error) {
+    const std::string file = assetRoot + "/settings.json";
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read; the settings asset must exist";
+        return false;
+    }
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (settings.is_discarded() || !settings.is_object()) {
+        error = file + ": not a JSON object; fix the file's syntax";
+        return false;
+    }
+    auto it = settings.find("recordKey");
+    if (it == settings.end() || !it->is_string()) {
+        error = file + ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
+                       "the output of: head -c 32 /dev/urandom | base64)";
+        return false;
+    }
+    std::string why;
+    key = engine::StoreKey::FromText(it->get<std::string>(), &why);
+    if (!key) {
+        error = file + ": \"recordKey\": " + why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FindAssetRoot() {
+    if (const char* env = std::getenv("AIRPORT_ASSETS"); env && *env) return env;
+#ifdef AIRPORT_DEFAULT_ASSETS
+    if (std::filesystem::is_directory(AIRPORT_DEFAULT_ASSETS)) return AIRPORT_DEFAULT_ASSETS;
+#endif
+    return "assets";
+}
+
+GameHost::GameHost(Options options) : options_(std::move(options)) {}
+
+GameHost::~GameHost() { Close(); }
+
+bool GameHost::Open(std::string& error) {
+    assetRoot_ = FindAssetRoot();
+    engine::DataAssetBase::SetAssetRoot(assetRoot_);
+    // The overlay finds its bundled font through the same variable.
+    setenv("AIRPORT_ASSETS", assetRoot_.c_str(), 0);
+
+    std::filesystem::path folder;
+    try {
+        folder = engine::UserDataFolder(options_.dataDir);
+        std::filesystem::create_directories(folder);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    std::optional<engine::StoreKey> key;
+    if (!ReadRecordKey(assetRoot_, key, error)) return false;
+    dataFolder_ = folder;
+    prefs_ = std::make_unique<engine::PrefStore>(folder / engine::StoreDatabase::kFileName);
+    secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
+    SaveStore::Install(prefs_.get(), secure_.get());
+
+    world_ = std::make_unique<engine::World>();
+    engine::GameRandom().Seed(options_.seed);
+    engine::TweenEngine::Instance().KillAll();
+    if (options_.headless) world_->clock().SetFixedFrameDelta(kHeadlessFrame);
+    AddSubsystems(!options_.headless);
+
+    RegisterAllComponents(registry_);
+    auto& scenes = world_->AddSubsystem(
+        std::make_unique<engine::SceneManager>(*world_, registry_, assetRoot_));
+    if (!scenes.LoadSceneList() || !scenes.LoadSceneNow(0)) {
+        error = scenes.error();
+        return false;
+    }
+    return true;
+}
+
+void GameHost::AddSubsystems(bool windowed) {
+    // Frame order within a phase follows the order added: the 3D scene is
+    // drawn before the overlay, and the overlay sees taps before the joystick.
+    engine::World& w = *world_;
+    w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
+    w.AddSubsystem(std::make_unique<engine::Navigation>());
+    w.AddSubsystem(std::make_unique<engine::Renderer>());
+    auto& overlay = w.AddSubsystem(std::make_unique<engine::Overlay>(w));
+    w.AddSubsystem(std::make_unique<engine::Input>(w, &overlay));
+    w.AddSubsystem(windowed ? engine::Audio::CreateForWindow() : engine::Audio::CreateSilent());
+    w.AddSubsystem(std::make_unique<engine::Services>(dataFolder_, windowed));
+}
+
+bool GameHost::LimitReached() const {
+    const engine::Clock& c = world_->clock();
+    if (options_.frames && static_cast<int64_t>(c.frameCount()) >= *options_.frames) return true;
+    if (options_.seconds && c.realtime() + 1e-9 >= *options_.seconds) return true;
+    return false;
+}
+
+int GameHost::RunHeadless() {
+    auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
+    for (;;) {
+        world_->Frame(kHeadlessFrame);
+        if (!scenes.error().empty()) {
+            std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
+            return kBadInput;
+        }
+        if (LimitReached()) return kGoalReached;
+        if (world_->quitRequested()) return kGoalNotReached;
+    }
+}
+
+int GameHost::RunWindowed() {
+    auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
+    auto* overlay = world_->GetSubsystem<engine::Overlay>();
+    auto* input = world_->GetSubsystem<engine::Input>();
+    engine::WindowHost* window = nullptr;
+    engine::RunOptions run;
+    run.screenshotPath = options_.screenshot;
+    run.onOpen = [&](engine::WindowHost& host) {
+        window = &host;
+        host.AddSink(*overlay);
+        host.AddSink(*input);
+        overlay->EnableDrawing();
+        overlay->SetScreenSize({host.pixelWidth(), host.pixelHeight()});
+        world_->GetSubsystem<engine::Services>()->CreateViews(*world_);
+    };
+    run.onClose = [&](engine::WindowHost& host) {
+        host.RemoveSink(*input);
+        host.RemoveSink(*overlay);
+        window = nullptr;
+    };
+    run.shouldStop = [&](engine::World&) {
+        if (window) overlay->SetScreenSize({window->pixelWidth(), window->pixelHeight()});
+        return !scenes.error().empty() || LimitReached();
+    };
+    try {
+        engine::RunWindow(*world_, run);
+    } catch (const engine::NoDisplayError& e) {
+        std::fprintf(stderr,
+                     "airport: no display to open a window on (%s); run it headless instead: "
+                     "airport --headless --seconds 60 (or --frames N)\n",
+                     e.what());
+        return kBadInput;
+    }
+    if (!scenes.error().empty()) {
+        std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
+        return kBadInput;
+    }
+    // Closing the window is the player's way of ending a run without a limit.
+    return LimitReached() || (!options_.frames && !options_.seconds) ? kGoalReached
+                                                                      : kGoalNotReached;
+}
+
+int GameHost::Run() {
+    started_ = std::chrono::steady_clock::now();
+    std::string error;
+    if (!Open(error)) {
+        std::fprintf(stderr, "airport: %s\n", error.c_str());
+        return kBadInput;
+    }
+    const int status = options_.headless ? RunHeadless() : RunWindowed();
+    if (status == kBadInput) return status;
+    if (!world_->quitRequested()) world_->DispatchQuit();
+    if (options_.report) PrintReport(status == kGoalReached);
+    Close();
+    return status;
+}
+
+void GameHost::Close() {
+    if (closed_) return;
+    closed_ = true;
+    engine::DataAssetBase::SetQuitting(true);
+    if (world_) engine::TweenEngine::Instance().KillAll();
+    world_.reset();
+    if (prefs_) SaveStore::Flush();
+    SaveStore::Uninstall();
+    secure_.reset();
+    prefs_.reset();
+}
+
+void GameHost::PrintReport(bool goalReached) const {
+    const engine::Clock& c = world_->clock();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    nlohmann::ordered_json report;
+    report["scene"] = world_->activeScene().buildIndex();
+    report["frames"] = c.frameCount();
+    report["gameSeconds"] = c.time();
+    report["realSeconds"] = options_.headless ? c.realtime() : wall;
+    report["wallSeconds"] = wall;
+    report["seed"] = options_.seed;
+    report["goalReached"] = goalReached;
+    std::printf("%s\n", report.dump(2).c_str());
+}
+
+}  // namespace app
