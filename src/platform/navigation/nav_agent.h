@@ -99,6 +99,10 @@ private:
         bool hasDestination = false;
         bool pending = false;
         bool wasStopped = false;
+        // Seconds spent walking far below speed, and left of a straight walk
+        // that pushes through whatever holds the agent up.
+        float stalledFor = 0;
+        float pushFor = 0;
         bool warnedNoNavigation = false;
         Vec3 destination{0};
         Vec3 written{0};  // world position last written (or joined at)

@@ -114,7 +114,11 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     rcCalcBounds(verts_.data(), nverts, cfg.bmin, cfg.bmax);
     // Headroom above the highest surface, so its spans are not cut short.
     cfg.bmax[1] += s.agentHeight + cfg.ch;
-    cfg.bmin[1] -= cfg.ch;
+    // Recast rounds a surface up to the next voxel top. Starting the grid
+    // just under one voxel below the lowest surface puts that surface (and
+    // any a whole number of voxels above it) on a voxel top, so agents stand
+    // on flat floors rather than a voxel above them.
+    cfg.bmin[1] -= cfg.ch * 0.999f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     constexpr long kMaxCells = 4000L * 4000L;
     if (static_cast<long>(cfg.width) * cfg.height > kMaxCells) {

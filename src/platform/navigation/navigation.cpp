@@ -28,6 +28,15 @@ constexpr int kMaxStraightPath = 256;
 constexpr int kQueryNodes = 4096;
 // Below this speed an agent keeps its heading rather than turning to jitter.
 constexpr float kMinTurnSpeed = 0.1f;
+// Within this many radii of its path's end an agent walks straight in:
+// steering around neighbours and walls there only makes it stall short of
+// the goal, and overlaps are still pushed apart.
+constexpr float kArrivalRadii = 4.f;
+// An agent below this share of its speed for kStallSeconds counts as stuck
+// and walks straight, without steering, for kPushSeconds.
+constexpr float kStallSpeedRatio = 0.2f;
+constexpr float kStallSeconds = 1.f;
+constexpr float kPushSeconds = 0.75f;
 
 const float* F(const Vec3& v) { return &v.x; }
 float* F(Vec3& v) { return &v.x; }
@@ -59,6 +68,18 @@ void SetAvoidancePresets(dtCrowd& crowd) {
         p.adaptiveDepth = presets[i][2];
         crowd.setObstacleAvoidanceParams(i, &p);
     }
+}
+
+// Whether the end of the agent's path lies within `range` along the corners
+// the crowd found last update (which reach only a few turns ahead).
+bool NearPathEnd(const dtCrowdAgent& ag, float range) {
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    if (ag.ncorners == 0) return true;
+    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
+    float sum = dtVdist(ag.npos, ag.cornerVerts);
+    for (int i = 1; i < ag.ncorners; ++i)
+        sum += dtVdist(ag.cornerVerts + 3 * (i - 1), ag.cornerVerts + 3 * i);
+    return sum <= range;
 }
 
 }  // namespace
@@ -379,7 +400,7 @@ void Navigation::PlanPath(NavAgent& agent) {
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
 }
 
-void Navigation::SyncParameters(NavAgent& agent) {
+void Navigation::SyncParameters(NavAgent& agent, float dt) {
     const int idx = agent.rt_.crowdIndex;
     dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
     const bool stopped = agent.isStopped;
@@ -399,9 +420,26 @@ void Navigation::SyncParameters(NavAgent& agent) {
     p.maxSpeed = stopped || braking ? 0.f : agent.speed;
     p.collisionQueryRange = agent.radius * 12;
     p.pathOptimizationRange = agent.radius * 30;
-    // Standing agents need no steering; the others avoid each other.
+    // Steering around others can deadlock (walking head-on at someone who
+    // stands still): an agent held far below its speed for a while walks
+    // straight for a moment, and the crowd's overlap push moves the other aside.
+    const bool walking = !stopped && !braking && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    const bool arriving = NearPathEnd(*ag, agent.radius * kArrivalRadii);
+    NavAgent::Runtime& rt = agent.rt_;
+    if (rt.pushFor > 0) {
+        rt.pushFor -= dt;
+    } else if (walking && !arriving && dtVlen(ag->vel) < kStallSpeedRatio * agent.speed) {
+        rt.stalledFor += dt;
+        if (rt.stalledFor > kStallSeconds) {
+            rt.stalledFor = 0;
+            rt.pushFor = kPushSeconds;
+        }
+    } else {
+        rt.stalledFor = 0;
+    }
+    // Standing, arriving and pushing agents do not steer; the others avoid each other.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (!stopped) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (walking && !arriving && rt.pushFor <= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceQuality_);
     const dtCrowdAgentParams& q = ag->params;
     if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
@@ -458,7 +496,7 @@ void Navigation::OnNavigationUpdate(World&, float dt) {
         const Vec3 at = a->transform().position();
         if (glm::distance(at, a->rt_.written) > 1e-4f) PlaceAgent(*a, at);
         if (a->rt_.pending && a->rt_.hasDestination) PlanPath(*a);
-        SyncParameters(*a);
+        SyncParameters(*a, dt);
     }
     if (dt > 0) crowd_->update(dt, nullptr);
     for (NavAgent* a : agents_)

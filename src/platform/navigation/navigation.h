@@ -91,7 +91,7 @@ private:
     bool PlaceAgent(NavAgent& agent, const Vec3& position);
     // Plans the agent's pending destination and hands the path to the crowd.
     void PlanPath(NavAgent& agent);
-    void SyncParameters(NavAgent& agent);
+    void SyncParameters(NavAgent& agent, float dt);
     void WriteTransform(NavAgent& agent, float dt);
     float RemainingDistance(const NavAgent& agent) const;
     // Nearest polygon within the box of half extents `extents`.
