@@ -32,7 +32,9 @@ public:
     // window run on a machine without sound keeps working).
     static std::unique_ptr<Audio> CreateForWindow();
     // The world's Audio; a silent one is added first when it has none, so
-    // worlds built for tests need no set-up to use sources.
+    // worlds built for tests need no set-up to use sources. An app adds its
+    // Audio before loading scenes, since adding a subsystem while the world
+    // walks its subsystems (in their hooks) is not allowed.
     static Audio& Of(World& world);
 
     ~Audio() override;
