@@ -21,17 +21,29 @@
 
 namespace engine::test {
 
-// Notes "enter:Other", "stay:Other", "exit:Other" and controller hits.
+// The entries of a log that are not stays, for order checks.
+inline std::vector<std::string> TransitionsOf(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (auto& e : log)
+        if (e.rfind("stay:", 0) != 0) out.push_back(e);
+    return out;
+}
+
+// Notes "enter:Other", "stay:Other", "exit:Other" and controller hits; also
+// into `mirror` when set, for a test that outlives the recorder.
 struct PhysicsRecorder : ComponentOf<PhysicsRecorder, Behaviour> {
     static constexpr std::string_view kTypeName = "PhysicsRecorder";
     std::vector<std::string> log;
+    std::vector<std::string>* mirror = nullptr;
     std::vector<ControllerHit> hits;
 
-    void OnTriggerEnter(Collider& other) override {
-        log.push_back("enter:" + other.object().name());
+    void Note(const std::string& entry) {
+        log.push_back(entry);
+        if (mirror) mirror->push_back(entry);
     }
-    void OnTriggerStay(Collider& other) override { log.push_back("stay:" + other.object().name()); }
-    void OnTriggerExit(Collider& other) override { log.push_back("exit:" + other.object().name()); }
+    void OnTriggerEnter(Collider& other) override { Note("enter:" + other.object().name()); }
+    void OnTriggerStay(Collider& other) override { Note("stay:" + other.object().name()); }
+    void OnTriggerExit(Collider& other) override { Note("exit:" + other.object().name()); }
     void OnControllerHit(const ControllerHit& hit) override { hits.push_back(hit); }
 
     int Count(const std::string& entry) const {
@@ -39,13 +51,7 @@ struct PhysicsRecorder : ComponentOf<PhysicsRecorder, Behaviour> {
         for (auto& e : log) n += e == entry;
         return n;
     }
-    // The log without stays, for order checks.
-    std::vector<std::string> Transitions() const {
-        std::vector<std::string> out;
-        for (auto& e : log)
-            if (e.rfind("stay:", 0) != 0) out.push_back(e);
-        return out;
-    }
+    std::vector<std::string> Transitions() const { return TransitionsOf(log); }
 };
 
 class PhysicsTest : public ::testing::Test {

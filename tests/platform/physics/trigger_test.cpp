@@ -105,16 +105,18 @@ TEST_P(TriggerEndTest, EndingAnEnteredPairBalancesTheCounters) {
     player->transform().SetPosition(Vec3(0, 0, 0));
     Steps(1);
     ASSERT_EQ(padLog->log, (std::vector<std::string>{"enter:Player"}));
-    padLog->log.clear();
-    playerLog->log.clear();
+    // Heard from here on, kept outside the recorders (one case destroys one).
+    std::vector<std::string> padHeard, playerHeard;
+    padLog->mirror = &padHeard;
+    playerLog->mirror = &playerHeard;
 
     GetParam().act(world, *pad, *player);
     // Exits arrive at once, before the next step.
-    EXPECT_EQ(padLog->Transitions(), GetParam().padHears);
-    EXPECT_EQ(playerLog->Transitions(), GetParam().playerHears);
+    EXPECT_EQ(TransitionsOf(padHeard), GetParam().padHears);
+    EXPECT_EQ(TransitionsOf(playerHeard), GetParam().playerHears);
     Steps(2);
-    EXPECT_EQ(padLog->Transitions(), GetParam().padHears) << "nothing more while it is gone";
-    EXPECT_EQ(playerLog->Transitions(), GetParam().playerHears);
+    EXPECT_EQ(TransitionsOf(padHeard), GetParam().padHears) << "nothing more while it is gone";
+    EXPECT_EQ(TransitionsOf(playerHeard), GetParam().playerHears);
     EXPECT_EQ(physics.triggerPairCount(), 0);
 }
 
