@@ -370,7 +370,7 @@ unsigned GlBackend::TextureId(const Texture* t) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.id);
     // GL's first row is the bottom one; images store the top row first.
-    Image flipped = t->image();
+    Bitmap flipped = t->image();
     flipped.FlipVertically();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width, flipped.height, 0, GL_RGBA,
@@ -526,8 +526,8 @@ void GlBackend::DrawParticles(const DrawFrame& frame) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-Image GlBackend::ReadPixels() {
-    Image img(s_->width, s_->height);
+Bitmap GlBackend::ReadPixels() {
+    Bitmap img(s_->width, s_->height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -30,7 +30,7 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     void Draw(const DrawFrame& frame) override;
-    Image ReadPixels() override;
+    Bitmap ReadPixels() override;
 
     // Side of the square shadow map in texels.
     static constexpr int kShadowMapSize = 1024;

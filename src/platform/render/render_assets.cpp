@@ -14,7 +14,7 @@ RenderAssets& RenderAssets::Instance() {
 Texture* RenderAssets::FindTexture(std::string_view name) {
     for (auto& t : textures_)
         if (t->name() == name) return t.get();
-    Image builtin = TextureFactory::Builtin(name);
+    Bitmap builtin = TextureFactory::Builtin(name);
     if (builtin.empty()) return nullptr;
     // Icons and soft shapes must not bleed into their neighbours when tiled.
     bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White";
@@ -22,7 +22,7 @@ Texture* RenderAssets::FindTexture(std::string_view name) {
                        tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
 }
 
-Texture& RenderAssets::AddTexture(std::string name, Image image, Texture::Wrap wrap, bool smooth) {
+Texture& RenderAssets::AddTexture(std::string name, Bitmap image, Texture::Wrap wrap, bool smooth) {
     for (auto& t : textures_)
         if (t->name() == name) {
             t->SetImage(std::move(image));

@@ -50,7 +50,7 @@ public:
     Texture* FindTexture(std::string_view name);
     // Adds a texture; one with the same name gets the new pixels instead
     // (pointers to it stay valid).
-    Texture& AddTexture(std::string name, Image image, Texture::Wrap wrap = Texture::Wrap::Repeat,
+    Texture& AddTexture(std::string name, Bitmap image, Texture::Wrap wrap = Texture::Wrap::Repeat,
                         bool smooth = true);
 
     Material* FindMaterial(std::string_view name) const;

@@ -3,7 +3,7 @@
 // the Renderer a GL back-end once it has a context; headless runs have none,
 // and the Renderer still gathers every frame so components keep their state.
 
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ public:
     virtual void Draw(const DrawFrame& frame) = 0;
     // The last drawn frame as it stands in the back buffer, top row first.
     // Call after Draw and before the host presents.
-    virtual Image ReadPixels() = 0;
+    virtual Bitmap ReadPixels() = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Texture: a named picture that materials sample. The pixels live on the CPU
-// (an Image); a drawing back-end uploads them and re-uploads when version()
+// (an Bitmap); a drawing back-end uploads them and re-uploads when version()
 // changes, so headless runs keep textures without any GPU. Textures are
 // owned by RenderAssets and live for the whole process; materials refer to
 // them by pointer.
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 namespace engine {
 
@@ -16,19 +16,19 @@ class Texture {
 public:
     enum class Wrap { Repeat, Clamp };
 
-    Texture(std::string name, Image image, Wrap wrap = Wrap::Repeat, bool smooth = true)
+    Texture(std::string name, Bitmap image, Wrap wrap = Wrap::Repeat, bool smooth = true)
         : name_(std::move(name)), image_(std::move(image)), wrap_(wrap), smooth_(smooth) {}
 
     const std::string& name() const { return name_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
-    const Image& image() const { return image_; }
+    const Bitmap& image() const { return image_; }
     Wrap wrap() const { return wrap_; }
     // Linear filtering with mipmaps; false gives crisp nearest-pixel sampling.
     bool smooth() const { return smooth_; }
 
     // Replaces the pixels; the back-end uploads them before the next draw.
-    void SetImage(Image image) {
+    void SetImage(Bitmap image) {
         image_ = std::move(image);
         ++version_;
     }
@@ -36,7 +36,7 @@ public:
 
 private:
     std::string name_;
-    Image image_;
+    Bitmap image_;
     Wrap wrap_;
     bool smooth_;
     uint64_t version_ = 1;

@@ -50,8 +50,8 @@ void Blend(Color& dst, const Color& c, float k) {
 }
 
 // Calls `paint(point, pixelSize, colour)` for every pixel; the point has y up.
-Image Paint(int size, const std::function<void(Vec, float, Color&)>& paint) {
-    Image img(size, size);
+Bitmap Paint(int size, const std::function<void(Vec, float, Color&)>& paint) {
+    Bitmap img(size, size);
     const float px = 1.f / float(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -82,22 +82,22 @@ float HeartDist(Vec p, Vec c, float s) {
 
 }  // namespace
 
-Image TextureFactory::Solid(int size, const Color& color) {
-    Image img(size, size);
+Bitmap TextureFactory::Solid(int size, const Color& color) {
+    Bitmap img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) img.SetPixel(x, y, color);
     return img;
 }
 
-Image TextureFactory::Checker(int size, int cells, const Color& a, const Color& b) {
-    Image img(size, size);
+Bitmap TextureFactory::Checker(int size, int cells, const Color& a, const Color& b) {
+    Bitmap img(size, size);
     const int cell = std::max(1, size / std::max(1, cells));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) img.SetPixel(x, y, ((x / cell + y / cell) % 2) ? b : a);
     return img;
 }
 
-Image TextureFactory::Stripes(int size, int count, const Color& a, const Color& b) {
+Bitmap TextureFactory::Stripes(int size, int count, const Color& a, const Color& b) {
     return Paint(size, [&](Vec p, float px, Color& c) {
         float t = std::fmod((p.x + p.y) * float(count), 1.f);
         // Soft edges at both stripe borders.
@@ -106,7 +106,7 @@ Image TextureFactory::Stripes(int size, int count, const Color& a, const Color& 
     });
 }
 
-Image TextureFactory::Arrow(int size) {
+Bitmap TextureFactory::Arrow(int size) {
     return Paint(size, [](Vec p, float px, Color& c) {
         // A chevron ">" made of two thick strokes meeting at the tip.
         float d = std::min(SegmentDist(p, {0.3f, 0.85f}, {0.7f, 0.5f}, 0.1f),
@@ -115,7 +115,7 @@ Image TextureFactory::Arrow(int size) {
     });
 }
 
-Image TextureFactory::SoftCircle(int size) {
+Bitmap TextureFactory::SoftCircle(int size) {
     return Paint(size, [](Vec p, float, Color& c) {
         float r = glm::length(p - Vec(0.5f)) * 2.f;
         float a = std::clamp(1.f - r, 0.f, 1.f);
@@ -123,7 +123,7 @@ Image TextureFactory::SoftCircle(int size) {
     });
 }
 
-Image TextureFactory::Smoke(int size) {
+Bitmap TextureFactory::Smoke(int size) {
     return Paint(size, [](Vec p, float, Color& c) {
         // A few overlapping soft blobs give an uneven puff.
         const Vec3 blobs[] = {
@@ -137,13 +137,13 @@ Image TextureFactory::Smoke(int size) {
     });
 }
 
-Image TextureFactory::Confetti(int size) {
+Bitmap TextureFactory::Confetti(int size) {
     return Paint(size, [](Vec p, float px, Color& c) {
         Blend(c, kWhite, Coverage(BoxDist(p, {0.5f, 0.5f}, {0.42f, 0.26f}, 0.06f), px));
     });
 }
 
-Image TextureFactory::EmojiFace(int size, Emoji kind) {
+Bitmap TextureFactory::EmojiFace(int size, Emoji kind) {
     return Paint(size, [kind](Vec p, float px, Color& c) {
         FaceBase(p, px, c);
         const Color red{0.9f, 0.15f, 0.25f, 1};
@@ -186,7 +186,7 @@ Image TextureFactory::EmojiFace(int size, Emoji kind) {
     });
 }
 
-Image TextureFactory::ThumbsUp(int size) {
+Bitmap TextureFactory::ThumbsUp(int size) {
     return Paint(size, [](Vec p, float px, Color& c) {
         const Color blue{0.2f, 0.55f, 0.95f, 1};
         const Color skin{1.f, 0.8f, 0.45f, 1};
@@ -204,7 +204,7 @@ Image TextureFactory::ThumbsUp(int size) {
     });
 }
 
-Image TextureFactory::Waiting(int size) {
+Bitmap TextureFactory::Waiting(int size) {
     return Paint(size, [](Vec p, float px, Color& c) {
         const Color grey{0.3f, 0.3f, 0.35f, 1};
         float bubble = BoxDist(p, {0.5f, 0.58f}, {0.42f, 0.28f}, 0.16f);
@@ -218,7 +218,7 @@ Image TextureFactory::Waiting(int size) {
     });
 }
 
-Image TextureFactory::Builtin(std::string_view name) {
+Bitmap TextureFactory::Builtin(std::string_view name) {
     const Color light{0.95f, 0.95f, 0.95f, 1}, mid{0.78f, 0.8f, 0.84f, 1};
     if (name == "White") return Solid(4, kWhite);
     if (name == "Checker") return Checker(64, 8, light, mid);

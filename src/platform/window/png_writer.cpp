@@ -28,7 +28,7 @@ void Chunk(std::vector<unsigned char>& out, const char type[4], const unsigned c
 
 }  // namespace
 
-std::vector<unsigned char> EncodePng(const Image& image) {
+std::vector<unsigned char> EncodePng(const Bitmap& image) {
     if (image.empty()) throw std::runtime_error("cannot encode an empty image as PNG");
     std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
@@ -64,7 +64,7 @@ std::vector<unsigned char> EncodePng(const Image& image) {
     return out;
 }
 
-void WritePng(const std::string& path, const Image& image) {
+void WritePng(const std::string& path, const Bitmap& image) {
     std::vector<unsigned char> bytes = EncodePng(image);
     std::ofstream f(path, std::ios::binary);
     if (!f)

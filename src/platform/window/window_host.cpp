@@ -212,7 +212,7 @@ float WindowHost::MeasureFrameDelta() {
     return seconds > 0 ? float(seconds) : 1.f / float(refreshRate_);
 }
 
-Image WindowHost::ReadPixels() const {
+Bitmap WindowHost::ReadPixels() const {
     if (renderer_ && renderer_->backend()) return renderer_->backend()->ReadPixels();
     throw std::runtime_error("nothing drawn to read: call Attach(world) and draw a frame first");
 }

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 #include "platform/window/event_sink.h"
 
 namespace engine {
@@ -77,7 +77,7 @@ public:
     float MeasureFrameDelta();
 
     // The frame drawn since the last Present, top row first.
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     // Saves the frame drawn since the last Present as a PNG.
     void SaveScreenshot(const std::string& path) const;
     // Saves a PNG of the next frame, just before it is presented.

@@ -15,11 +15,11 @@ uint32_t Be32(const unsigned char* p) {
 
 // Reads back what EncodePng wrote: chunks with valid CRCs, one IDAT, rows
 // un-filtered (Sub), so the encoder is checked against the format, not itself.
-Image Decode(const std::vector<unsigned char>& png) {
+Bitmap Decode(const std::vector<unsigned char>& png) {
     const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     EXPECT_TRUE(std::equal(sig, sig + 8, png.begin()));
     size_t at = 8;
-    Image img;
+    Bitmap img;
     std::vector<unsigned char> idat;
     bool ended = false;
     while (at + 12 <= png.size()) {
@@ -55,21 +55,21 @@ Image Decode(const std::vector<unsigned char>& png) {
 }
 
 TEST(PngWriter, EncodesPixelsExactly) {
-    Image img(5, 3);
+    Bitmap img(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {
             uint8_t* p = img.at(x, y);
             p[0] = uint8_t(x * 50), p[1] = uint8_t(y * 100), p[2] = uint8_t(255 - x * 7),
             p[3] = uint8_t(x == 2 ? 0 : 255);
         }
-    Image back = Decode(EncodePng(img));
+    Bitmap back = Decode(EncodePng(img));
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 3);
     EXPECT_EQ(back.rgba, img.rgba);
 }
 
 TEST(PngWriter, UnwritablePathNamesThePath) {
-    Image img(1, 1);
+    Bitmap img(1, 1);
     try {
         WritePng("/nonexistent-folder/shot.png", img);
         FAIL();

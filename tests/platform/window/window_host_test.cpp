@@ -56,7 +56,7 @@ struct CountingSink : EventSink {
     }
 };
 
-int CountNear(const Image& img, Color c, float tolerance) {
+int CountNear(const Bitmap& img, Color c, float tolerance) {
     int n = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -90,7 +90,7 @@ TEST_F(WindowHostTest, RendersTheSceneColoursWhereTheCameraProjectsThem) {
     red.SetColor({1, 0, 0, 1});
     red.unlit = true;  // exact colour to look for
     DrawFrame();
-    Image img = window->ReadPixels();
+    Bitmap img = window->ReadPixels();
     ASSERT_EQ(img.width, window->pixelWidth());
 
     // Sky at the top row, exactly the clear colour.
@@ -111,7 +111,7 @@ TEST_F(WindowHostTest, RendersTheSceneColoursWhereTheCameraProjectsThem) {
     // Moving the box moves its pixels: they follow the camera's projection.
     box.transform().SetPosition({2.5f, 1, 0});
     DrawFrame();
-    Image moved = window->ReadPixels();
+    Bitmap moved = window->ReadPixels();
     Vec3 c2 = camera.WorldToScreen({2.5f, 1, 0});
     EXPECT_NEAR(moved.GetPixel(int(c2.x), int(c2.y)).r, 1.f, 0.05f);
     EXPECT_LT(moved.GetPixel(int(centre.x), int(centre.y)).r, 0.5f);
@@ -131,7 +131,7 @@ TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
     box.transform().SetPosition({0, 2, 0});
     box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
     DrawFrame();
-    Image img = window->ReadPixels();
+    Bitmap img = window->ReadPixels();
     Vec3 shadowed = camera.WorldToScreen({2.5f, 0, 0});
     Vec3 open = camera.WorldToScreen({-2.5f, 0, 0});
     float dark = img.GetPixel(int(shadowed.x), int(shadowed.y)).g;

@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,12 +11,12 @@ uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Color Image::GetPixel(int x, int y) const {
+Color Bitmap::GetPixel(int x, int y) const {
     const uint8_t* p = at(x, y);
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-void Image::SetPixel(int x, int y, const Color& c) {
+void Bitmap::SetPixel(int x, int y, const Color& c) {
     uint8_t* p = at(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -24,7 +24,7 @@ void Image::SetPixel(int x, int y, const Color& c) {
     p[3] = ToByte(c.a);
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t row = size_t(width) * 4;
     for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(rgba.begin() + long(y * row), rgba.begin() + long((y + 1) * row),

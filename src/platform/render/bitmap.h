@@ -1,5 +1,5 @@
 #pragma once
-// Image: a plain block of 8-bit RGBA pixels, row 0 at the top. Textures keep
+// Bitmap: a plain block of 8-bit RGBA pixels, row 0 at the top. Textures keep
 // their pixels in one; screenshots read the frame back into one. Owns its
 // pixels by value.
 
@@ -10,13 +10,13 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
 
     bool empty() const { return width <= 0 || height <= 0; }
     uint8_t* at(int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
