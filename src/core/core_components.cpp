@@ -1,0 +1,16 @@
+#include "core/core_components.h"
+
+#include "core/cutscene.h"
+#include "core/game_manager.h"
+#include "core/main_camera.h"
+#include "core/tutorial_manager.h"
+#include "core/upgrade_manager.h"
+#include "platform/data/component_registry.h"
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
+    registry.Register<MainCamera>();
+    registry.Register<Cutscene>();
+    registry.Register<TutorialManager>();
+    registry.Register<UpgradeManager>();
+}

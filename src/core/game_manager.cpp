@@ -1,0 +1,363 @@
+#include "core/game_manager.h"
+
+#include "core/main_camera.h"
+#include "core/prefs_key.h"
+#include "core/save_store.h"
+#include "core/tutorial_manager.h"
+#include "core/upgrade_manager.h"
+#include "framework/extentions.h"
+#include "framework/tavrin_analytics.h"
+#include "luggage/luggage_helper.h"
+#include "platform/core/log.h"
+#include "platform/core/tweens.h"
+#include "platform/core/world.h"
+#include "platform/data/scene_manager.h"
+#include "player/player.h"
+#include "stations/security_scanner.h"
+#include "travellers/bus_driver.h"
+#include "travellers/traveller_manager.h"
+
+using engine::Tweens;
+using TAVRIN::Extentions;
+
+namespace {
+
+void SetGroup(const UnlockObjects& group, bool shown) {
+    for (engine::SceneObject* o : group.objects)
+        if (o) o->SetActive(shown);
+}
+
+// Shows groups 0..count-1 and hides their lock images.
+void RevealUpTo(const LevelUnlockObjects& luo, int count) {
+    for (int j = 0; j < count; ++j) {
+        const auto i = static_cast<size_t>(j);
+        if (i < luo._UnlockObjects.size()) SetGroup(luo._UnlockObjects[i], true);
+        if (i < luo._lockImage.size()) SetGroup(luo._lockImage[i], false);
+    }
+}
+
+template <class T>
+const T* At(const std::vector<T>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)]
+                                                               : nullptr;
+}
+
+}  // namespace
+
+void GameManager::DeclareFields(engine::Fields<GameManager>& f) {
+    Singleton<GameManager>::DeclareFields(f);
+    f.Field("_LevelUnlockObjects", &GameManager::_LevelUnlockObjects)
+        .Field("confetti", &GameManager::confetti)
+        .Field("showArea", &GameManager::showArea)
+        .Field("_busDriver", &GameManager::_busDriver)
+        .Field("_luggageHelper", &GameManager::_luggageHelper)
+        .Field("loungeCount", &GameManager::loungeCount)
+        .Field("parkingCount", &GameManager::parkingCount)
+        .Field("cafeCount", &GameManager::cafeCount)
+        .Field("checkInCounts", &GameManager::checkInCounts)
+        .Field("securityCounts", &GameManager::securityCounts)
+        .Field("luggageCounts", &GameManager::luggageCounts)
+        .Field("encryptMode", &GameManager::encryptMode)
+        .Field("moneyPrice", &GameManager::moneyPrice)
+        .Field("goldPrice", &GameManager::goldPrice)
+        .Field("_Colors", &GameManager::_Colors)
+        .Field("sideRoadColor", &GameManager::sideRoadColor)
+        .Field("_MeshRenderer", &GameManager::_MeshRenderer)
+        .Field("sideRoad", &GameManager::sideRoad)
+        .Field("travellerCounter", &GameManager::travellerCounter)
+        .Field("maxTravellerCounter", &GameManager::maxTravellerCounter);
+}
+
+void GameManager::OnAwake() {
+    Singleton<GameManager>::OnAwake();
+    totalUnlock = SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
+    level = SaveStore::GetInt(PrefsKey::Level, 0);
+    levelCount = SaveStore::GetInt(PrefsKey::LevelCount, 1);
+    starterMoneyCount = SaveStore::GetInt(PrefsKey::StarterMoney, 10);
+
+    customLevel = level;
+    moneyMultiplier = level + 1;
+
+    // Levels 0 and 1 share scene 1 and differ by colour; 2 and 3 keep their scene's.
+    if (customLevel == 0 || customLevel == 1) {
+        const engine::Color* ground = At(_Colors, customLevel);
+        const engine::Color* side = At(sideRoadColor, customLevel);
+        if (!ground || !side)
+            engine::LogError("GameManager on '" + object().path() + "': _Colors and sideRoadColor need an entry for level " +
+                             std::to_string(customLevel) + "; add one to each list in the scene");
+        if (ground && _MeshRenderer) _MeshRenderer->SetColor(*ground);
+        if (side)
+            for (engine::MeshRenderer* road : sideRoad)
+                if (road) road->SetColor(*side);
+    }
+
+    level = customLevel % 2;
+    const LevelUnlockObjects* luo = At(_LevelUnlockObjects, level);
+    if (!luo) {
+        engine::LogError("GameManager on '" + object().path() + "' has no _LevelUnlockObjects entry for layout " +
+                         std::to_string(level) + "; the scene needs one entry per layout (0 and 1)");
+        return;
+    }
+
+    if (luo->startMoney) {
+        for (int i = 0; i < luo->startMoney->childCount(); ++i)
+            luo->startMoney->child(i).SetActive(i < starterMoneyCount);
+    }
+    RevealUpTo(*luo, totalUnlock);
+
+    if (level == 0) {
+        if (totalUnlock == 2) AfterRealSeconds(1.f, [this] { EnableFirstScannerTrigger(); });
+        if (totalUnlock >= 4) ShowHelpers();
+    } else if (totalUnlock >= 3) {
+        ShowBusDriver();
+    }
+}
+
+void GameManager::OnStart() { _TutorialManager = TutorialManager::Instance(); }
+
+void GameManager::UnlockingObjects(const std::string& UnlockItemName) {
+    const LevelUnlockObjects* found = At(_LevelUnlockObjects, level);
+    if (!found) {
+        engine::LogError("GameManager: an unlock arrived for layout " + std::to_string(level) +
+                         " but the scene has no _LevelUnlockObjects entry for it");
+        return;
+    }
+    const LevelUnlockObjects luo = *found;
+    totalUnlock += 1;
+
+    if (customLevel == 1 || (customLevel == 0 && totalUnlock >= 3)) {
+        if (_TutorialManager) _TutorialManager->ChangeDestination();
+    }
+    if (!UnlockItemName.empty()) {
+        UnlockItemEvent(UnlockItemName);
+        TotalUnlockEvent(totalUnlock);
+    }
+    const int groups = static_cast<int>(luo._UnlockObjects.size());
+    const bool clamped = totalUnlock > groups;
+    if (clamped) totalUnlock = groups;
+    SaveData();
+    if (clamped) return;
+
+    if (level == 0) {
+        if (totalUnlock == 1) return;
+        if (totalUnlock == 2) EnableFirstScannerTrigger();
+        LookAtReveal(luo);
+    } else if (totalUnlock == 2) {
+        BaggageReveal(luo);
+    } else if (totalUnlock == 4) {
+        CafeReveal(luo);
+    } else {
+        LookAtReveal(luo);
+    }
+}
+
+void GameManager::LookAtReveal(const LevelUnlockObjects& luo) {
+    MainCamera* camera = MainCamera::Instance();
+    const UnlockObjects* group = At(luo._UnlockObjects, totalUnlock - 1);
+    if (!camera || !group || group->objects.empty() || !group->objects[0]) {
+        // Nothing to look at: reveal without the camera move.
+        ShowNextUnlock(luo);
+        return;
+    }
+    engine::Transform& cam = camera->transform();
+    Tweens::LookAt(cam, group->objects[0]->transform().position(), 1.f,
+                   engine::AxisConstraint::X | engine::AxisConstraint::Z)
+        .SetDelay(1.f)
+        .OnStart([camera] { camera->BeginAnimate(); })
+        .OnComplete([this, luo, camera, &cam] {
+            ShowNextUnlock(luo);
+            Tweens::Rotate(cam, camera->currentRotation, 1.f)
+                .SetEase(engine::Ease::Linear)
+                .SetDelay(1.75f)
+                .OnStart([camera] { camera->EndAnimate(); });
+        });
+}
+
+void GameManager::BaggageReveal(const LevelUnlockObjects& luo) {
+    MainCamera* camera = MainCamera::Instance();
+    if (!camera || !camera->BaggageCamPos || !camera->DutyFreeCamPos) {
+        engine::LogWarning("GameManager: the baggage reveal needs MainCamera with BaggageCamPos and "
+                           "DutyFreeCamPos set in the scene; revealing without the camera move");
+        ShowNextUnlock(luo);
+        if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->UnlockUpgrade(false);
+        return;
+    }
+    engine::Transform& cam = camera->transform();
+    const engine::Vec3 pos = cam.position();
+    Tweens::Move(cam, camera->BaggageCamPos->position(), 1.f)
+        .SetDelay(0.2f)
+        .OnStart([camera] { camera->BeginAnimate(); })
+        .OnComplete([this, luo, camera, &cam, pos] {
+            ShowNextUnlock(luo);
+            Tweens::Move(cam, camera->DutyFreeCamPos->position(), 1.f)
+                .SetDelay(2.5f)
+                .OnComplete([camera, &cam, pos] {
+                    if (UpgradeManager* upgrades = UpgradeManager::Instance())
+                        upgrades->UnlockUpgrade(false);
+                    Tweens::Move(cam, pos, 1.f).SetDelay(2.f).OnComplete([camera] {
+                        camera->EndAnimate();
+                    });
+                });
+        });
+}
+
+void GameManager::CafeReveal(const LevelUnlockObjects& luo) {
+    MainCamera* camera = MainCamera::Instance();
+    if (!camera || !camera->cafeSitPos) {
+        engine::LogWarning("GameManager: the cafe reveal needs MainCamera with cafeSitPos set in "
+                           "the scene; revealing without the camera move");
+        ShowNextUnlock(luo);
+        return;
+    }
+    engine::Transform& cam = camera->transform();
+    const engine::Vec3 pos = cam.position();
+    Tweens::Move(cam, camera->cafeSitPos->position(), 1.f)
+        .SetDelay(0.2f)
+        .OnStart([camera] { camera->BeginAnimate(); })
+        .OnComplete([this, luo, camera, &cam, pos] {
+            ShowNextUnlock(luo);
+            Tweens::Move(cam, pos, 1.f).SetDelay(1.75f).OnComplete([camera] {
+                camera->EndAnimate();
+            });
+        });
+}
+
+void GameManager::ShowNextUnlock(const LevelUnlockObjects& luo) {
+    RevealUpTo(luo, totalUnlock);
+    if (level == 0) {
+        if (totalUnlock == 2) {
+            EnableFirstScannerTrigger();
+            if (SecurityScanner* scanner = FirstScanner(); scanner && scanner->object().childCount() > 1)
+                scanner->object().child(1).SetActive(true);
+        }
+        if (totalUnlock == 5 && !isUpgradeBoxUnlock) {
+            isUpgradeBoxUnlock = true;
+            AfterRealSeconds(1.f, [this] { ShowHelpers(); });
+        }
+    } else if (totalUnlock == 4) {
+        AfterRealSeconds(1.f, [this] { ShowBusDriver(); });
+    }
+}
+
+SecurityScanner* GameManager::FirstScanner() const {
+    TravellerManager* travellers = TravellerManager::Instance();
+    if (!travellers || travellers->_SecurityScanner.empty()) return nullptr;
+    return travellers->_SecurityScanner.front();
+}
+
+void GameManager::EnableFirstScannerTrigger() const {
+    if (SecurityScanner* scanner = FirstScanner(); scanner && scanner->trigger)
+        scanner->trigger->SetEnabled(true);
+}
+
+void GameManager::ShowHelpers() const {
+    Extentions::Show(_luggageHelper);
+    ShowBusDriver();
+}
+
+void GameManager::ShowBusDriver() const { Extentions::Show(_busDriver); }
+
+void GameManager::AfterRealSeconds(float seconds, std::function<void()> fn) const {
+    Tweens::DelayedCall(seconds, std::move(fn)).SetRealTime(true).SetTarget(object());
+}
+
+void GameManager::SaveData() {
+    SaveStore::SetBool(PrefsKey::GameFirstStart, true);
+    if (!_SaveData.empty()) _SaveData.Invoke();
+    SaveStore::SetInt(PrefsKey::TotalUnlock, totalUnlock);
+    SaveStore::Flush();
+}
+
+void GameManager::OnApplicationFocus(bool) {
+    SaveData();
+    _SaveData.Invoke();
+    SaveStore::SetBool(PrefsKey::GameFirstStart, true);
+    SaveStore::Flush();
+}
+
+void GameManager::OnApplicationQuit() {
+    SaveData();
+    _SaveData.Invoke();
+    SaveStore::Flush();
+}
+
+void GameManager::OnUpgrade(const std::string& upgradeName) {
+    UpgradeEvent(upgradeName);
+    SaveData();
+}
+
+void GameManager::SetJson(std::string_view prefsKey, std::string_view json) {
+    (encryptMode ? SaveStore::Secure() : SaveStore::Plain()).SetString(prefsKey, json);
+}
+
+std::string GameManager::GetJson(std::string_view prefsKey) const {
+    return (encryptMode ? SaveStore::Secure() : SaveStore::Plain()).GetString(prefsKey);
+}
+
+std::string_view GameManager::RewardLabel(RVType rvType) {
+    switch (rvType) {
+        case RVType::Immigration: return RVTypeName(RVType::CheckInTable);
+        case RVType::Parking: return RVTypeName(RVType::Taxi);
+        case RVType::ImmigrationUpgrade: return RVTypeName(RVType::CheckInUpgrade);
+        default: return RVTypeName(rvType);
+    }
+}
+
+void GameManager::RVEvents(RVType rvType) { TAVRIN::TavrinAnalytics::LogRewardType(RewardLabel(rvType)); }
+
+void GameManager::UnlockItemEvent(const std::string& name) {
+    engine::LogInfo("UnlockItem_" + name);
+    TAVRIN::TavrinAnalytics::LogUnlockItemEvent(std::to_string(customLevel + 1) + "_" + name);
+}
+
+void GameManager::TotalUnlockEvent(int count) {
+    engine::LogInfo("TotalUnlocks_" + std::to_string(count));
+    TAVRIN::TavrinAnalytics::LogTotalUnlockEvent(std::to_string(customLevel + 1) + "_" +
+                                                 std::to_string(count));
+}
+
+void GameManager::UpgradeEvent(const std::string& name) {
+    engine::LogInfo("Upgrade_" + name);
+    TAVRIN::TavrinAnalytics::LogUpgradeEvent(name);
+}
+
+void GameManager::LevelComplete() {
+    const int next = (customLevel + 1) % 4;
+    SaveStore::SetInt(PrefsKey::Level, next);
+    SaveStore::SetBool(PrefsKey::GameFirstStart, false);
+    SaveStore::Flush();
+    Tweens::KillAll();
+    LoadScene(0);
+}
+
+void GameManager::ChangeLevel(int levelNo) {
+    Tweens::KillAll();
+    SaveStore::DeleteAll();
+    SaveStore::SetInt(PrefsKey::Level, levelNo);
+    SaveStore::Flush();
+    LoadScene(SceneOfLevel(levelNo));
+}
+
+void GameManager::RestartGame(int sceneIndex) { LoadScene(sceneIndex); }
+
+void GameManager::ClearPrefs() {
+    Tweens::KillAll();
+    SaveStore::DeleteAll();
+    SaveStore::Flush();
+}
+
+void GameManager::ChangeTimeScale(float time) { world()->clock().SetTimeScale(time); }
+
+void GameManager::PlayerOUt() {
+    if (Player* p = Player::Instance()) p->OnGetOut();
+}
+
+void GameManager::LoadScene(int index) const {
+    auto* scenes = world()->GetSubsystem<engine::SceneManager>();
+    if (!scenes) {
+        engine::LogError("GameManager: cannot load scene " + std::to_string(index) +
+                         ": the world has no SceneManager; add engine::SceneManager as a subsystem");
+        return;
+    }
+    scenes->LoadScene(index);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Registration of the framework folder's components (analytics, audio)
+// with the scene loader's registry; the app calls it once at start-up.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterFrameworkComponents(engine::ComponentRegistry& registry);

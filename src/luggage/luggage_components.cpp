@@ -1,0 +1,8 @@
+#include "luggage/luggage_components.h"
+
+#include "luggage/luggage_helper.h"
+#include "platform/data/component_registry.h"
+
+void RegisterLuggageComponents(engine::ComponentRegistry& registry) {
+    registry.Register<LuggageHelper>();
+}

@@ -1,0 +1,8 @@
+#include "stations/stations_components.h"
+
+#include "platform/data/component_registry.h"
+#include "stations/security_scanner.h"
+
+void RegisterStationsComponents(engine::ComponentRegistry& registry) {
+    registry.Register<SecurityScanner>();
+}

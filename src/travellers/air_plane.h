@@ -1,0 +1,31 @@
+#pragma once
+// AirPlane: the aeroplane, goal of a departure trip and source of an arrival
+// trip, moving along an authored path. What exists so far is what the
+// camera's take-off shot hands over to: Takeoff rolls the aeroplane from a
+// fraction of its path to the end. Landing, boarding, the stairs and door,
+// the arriving travellers and the flight count come with the aeroplane
+// cycle's own code. A scene singleton; it refers to its path follower,
+// which its scene owns.
+
+#include <string_view>
+
+#include "framework/singleton.h"
+#include "platform/core/component.h"
+#include "platform/navigation/path_follower.h"
+
+class AirPlane : public engine::ComponentOf<AirPlane, Singleton<AirPlane>> {
+public:
+    static constexpr std::string_view kTypeName = "AirPlane";
+    // Seconds from the take-off point to the end of the path.
+    static constexpr float kTakeoffSeconds = 5.5f;
+
+    engine::PathFollower* pathFollower = nullptr;
+
+    // Moves along the path from `start` (0..1) to its end, linearly.
+    void Takeoff(float start);
+
+    static void DeclareFields(engine::Fields<AirPlane>& f) {
+        Singleton<AirPlane>::DeclareFields(f);
+        f.Field("pathFollower", &AirPlane::pathFollower);
+    }
+};

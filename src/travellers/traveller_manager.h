@@ -1,0 +1,24 @@
+#pragma once
+// TravellerManager: the hub of the traveller population. So far it holds the
+// list progression reads, the unlocked security scanners (each scanner adds
+// itself when it unlocks, or the scene lists the ones open from the start).
+// It refers to the scanners; the scene owns them.
+
+#include <string_view>
+#include <vector>
+
+#include "framework/singleton.h"
+#include "platform/core/component.h"
+#include "stations/security_scanner.h"
+
+class TravellerManager : public engine::ComponentOf<TravellerManager, Singleton<TravellerManager>> {
+public:
+    static constexpr std::string_view kTypeName = "TravellerManager";
+
+    std::vector<SecurityScanner*> _SecurityScanner;
+
+    static void DeclareFields(engine::Fields<TravellerManager>& f) {
+        Singleton<TravellerManager>::DeclareFields(f);
+        f.Field("_SecurityScanner", &TravellerManager::_SecurityScanner);
+    }
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the travellers folder's components (traveller manager,
+// travellers, aeroplane, bus driver) with the scene loader's registry; the
+// app calls it once at start-up.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+void RegisterTravellersComponents(engine::ComponentRegistry& registry);
