@@ -22,14 +22,7 @@ constexpr int kWidth = 270, kHeight = 480;
 class OverlayWindow : public UiFixture {
 protected:
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: run under xvfb-run";
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("overlay test", 0, 0, kWidth, kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (!context_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << SDL_GetError();
+        if (!OpenContext()) GTEST_SKIP() << "no display or no OpenGL 3.3 here: run under xvfb-run";
         clearColor_ =
             reinterpret_cast<decltype(clearColor_)>(SDL_GL_GetProcAddress("glClearColor"));
         clear_ = reinterpret_cast<decltype(clear_)>(SDL_GL_GetProcAddress("glClear"));
@@ -38,10 +31,21 @@ protected:
         overlay.SetScreenSize({kWidth, kHeight});
         ASSERT_TRUE(overlay.EnableDrawing());
     }
-    void TearDown() override {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    // One window and context for the whole run, never closed: GL drivers
+    // keep allocations until the process ends, and unloading them earlier
+    // would make the leak checker report them.
+    static bool OpenContext() {
+        static const bool open = [] {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_Window* window = SDL_CreateWindow("overlay test", 0, 0, kWidth, kHeight,
+                                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            return window && SDL_GL_CreateContext(window);
+        }();
+        return open;
     }
 
     // One frame over a black background; pixel rows from the top.
@@ -70,8 +74,6 @@ protected:
         return image;
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
     void(APIENTRY* clearColor_)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
     void(APIENTRY* clear_)(GLbitfield) = nullptr;
     void(APIENTRY* readPixels_)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
