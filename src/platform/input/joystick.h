@@ -34,6 +34,15 @@ public:
     // a round knob, and returns its component.
     static Joystick& Create(SceneObject& parent, float radius = 150.f);
 
+    Joystick() = default;
+    // Copies carry settings and visuals, never a press in progress.
+    Joystick(const Joystick& other)
+        : ComponentOf(other),
+          radius_(other.radius_),
+          hideWhenIdle_(other.hideWhenIdle_),
+          background_(other.background_),
+          knob_(other.knob_) {}
+
     float radius() const { return radius_; }
     // Canvas units; at least 1.
     void SetRadius(float radius) { radius_ = radius >= 1.f ? radius : 1.f; }

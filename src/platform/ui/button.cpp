@@ -2,6 +2,16 @@
 
 namespace engine {
 
+Button::Button(const Button& other)
+    : ComponentOf(other),
+      interactable_(other.interactable_),
+      normalTint_(other.normalTint_),
+      pressedTint_(other.pressedTint_),
+      disabledTint_(other.disabledTint_),
+      onClick_(other.onClick_),
+      onPress_(other.onPress_),
+      onRelease_(other.onRelease_) {}
+
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
     if (!interactable) pressed_ = false;

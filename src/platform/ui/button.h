@@ -23,6 +23,11 @@ public:
     static constexpr std::string_view kTypeName = "Button";
     using Handler = std::function<void()>;
 
+    Button() = default;
+    // Copies (template instances) carry settings and handlers, never a press.
+    Button(const Button& other);
+    Button& operator=(const Button&) = delete;
+
     bool interactable() const { return interactable_; }
     // Turning a button off while it is held cancels the press.
     void SetInteractable(bool interactable);

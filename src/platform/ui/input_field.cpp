@@ -28,6 +28,21 @@ size_t PrefixBytes(std::string_view s, size_t characters) {
 
 }  // namespace
 
+InputField::InputField(const InputField& other)
+    : ComponentOf(other),
+      text_(other.text_),
+      placeholder_(other.placeholder_),
+      characterLimit_(other.characterLimit_),
+      masked_(other.masked_),
+      interactable_(other.interactable_),
+      fontSize_(other.fontSize_),
+      textColor_(other.textColor_),
+      placeholderColor_(other.placeholderColor_),
+      padding_(other.padding_),
+      caret_(other.text_.size()),
+      onValueChanged_(other.onValueChanged_),
+      onEndEdit_(other.onEndEdit_) {}
+
 void InputField::Run(const std::vector<TextHandler>& handlers, const std::string& text) {
     const std::vector<TextHandler> copy = handlers;
     for (const TextHandler& h : copy)

@@ -28,6 +28,11 @@ public:
     static constexpr std::string_view kTypeName = "InputField";
     using TextHandler = std::function<void(const std::string&)>;
 
+    InputField() = default;
+    // Copies carry text, style and handlers, never the focus.
+    InputField(const InputField& other);
+    InputField& operator=(const InputField&) = delete;
+
     const std::string& text() const { return text_; }
     // Replaces the text (the caret goes to its end); value-changed handlers
     // run when it differs. Longer text than the limit is cut.

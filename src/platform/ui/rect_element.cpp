@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {
@@ -97,6 +98,19 @@ Vec2 RectElement::screenPosition() const {
 void RectElement::SetScreenPosition(const Vec2& screenPixel) {
     const Canvas* c = canvas();
     SetCanvasPosition(c ? c->ScreenToCanvas(screenPixel) : screenPixel);
+}
+
+bool RectElement::PlaceAtWorldPoint(const Camera& camera, const Vec3& worldPoint,
+                                    const Vec2& canvasOffset) {
+    const Canvas* c = canvas();
+    const Vec3 screen = camera.WorldToScreen(worldPoint);
+    if (!c || Camera::IsBehind(screen)) return false;
+    // Headless, the camera's viewport may be sized differently from the
+    // overlay's screen; both stand for the same window.
+    const Vec2 viewport{float(camera.pixelWidth()), float(camera.pixelHeight())};
+    const Vec2 pixel = Vec2(screen.x, screen.y) / viewport * c->screenSize();
+    SetCanvasPosition(c->ScreenToCanvas(pixel) + canvasOffset);
+    return true;
 }
 
 }  // namespace engine

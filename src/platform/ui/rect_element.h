@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 
 class RectElement : public ComponentOf<RectElement> {
@@ -101,6 +102,12 @@ public:
     // The same in screen pixels (top-left origin), through the canvas.
     Vec2 screenPosition() const;
     void SetScreenPosition(const Vec2& screenPixel);
+    // Puts the pivot over a world point as `camera` sees it (the camera's
+    // viewport is mapped onto the canvas's screen), then shifts it by a
+    // canvas offset. False, and nothing moves, when the point is behind the
+    // camera or the element is not under a canvas.
+    bool PlaceAtWorldPoint(const Camera& camera, const Vec3& worldPoint,
+                           const Vec2& canvasOffset = Vec2(0.f));
 
     static void DeclareFields(Fields<RectElement>& f) {
         f.Field("anchorMin", &RectElement::anchorMin_)

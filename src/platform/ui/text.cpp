@@ -32,9 +32,4 @@ int Text::verticalSide() const {
     }
 }
 
-Vec2 Text::BlockOffset(const Vec2& rectSize, const Vec2& blockSize) const {
-    const Vec2 room = rectSize - blockSize;
-    return {room.x * 0.5f * float(horizontalSide() + 1), room.y * 0.5f * float(verticalSide() + 1)};
-}
-
 }  // namespace engine

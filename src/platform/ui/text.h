@@ -45,9 +45,6 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
 
-    // Where a block of `blockSize` sits inside `rect` (both canvas units):
-    // the offset of the block's bottom-left corner from the rect's.
-    Vec2 BlockOffset(const Vec2& rectSize, const Vec2& blockSize) const;
     // -1 left, 0 centre, 1 right; and -1 bottom, 0 middle, 1 top.
     int horizontalSide() const;
     int verticalSide() const;

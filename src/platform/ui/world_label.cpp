@@ -2,7 +2,6 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/rect_element.h"
 
 namespace engine {
@@ -33,16 +32,8 @@ Vec3 WorldLabel::worldPosition() const {
 void WorldLabel::Follow(const Camera* camera) {
     visible_ = false;
     RectElement* element = object().GetComponent<RectElement>();
-    const Canvas* canvas = element ? element->canvas() : nullptr;
-    if (!camera || !element || !canvas || TargetGone()) return;
-    const Vec3 screen = camera->WorldToScreen(worldPosition());
-    if (Camera::IsBehind(screen)) return;
-    // The camera's viewport may be sized differently from the overlay's
-    // screen (headless defaults); both cover the same window.
-    const Vec2 viewport{float(camera->pixelWidth()), float(camera->pixelHeight())};
-    const Vec2 pixel = Vec2(screen.x, screen.y) / viewport * canvas->screenSize();
-    element->SetCanvasPosition(canvas->ScreenToCanvas(pixel) + canvasOffset_);
-    visible_ = true;
+    if (!camera || !element || TargetGone()) return;
+    visible_ = element->PlaceAtWorldPoint(*camera, worldPosition(), canvasOffset_);
 }
 
 }  // namespace engine

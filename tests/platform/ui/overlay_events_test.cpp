@@ -122,6 +122,20 @@ TEST_F(OverlayEvents, TouchTapsWorkAndMouseEventsMadeFromTouchesAreIgnored) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
 }
 
+TEST_F(OverlayEvents, InstancesKeepSettingsAndHandlersButNotAPressInProgress) {
+    Button& b = MakeButton(canvasObject, "Buy", {300, 300}, &clicks);
+    b.SetTints({1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.2f, 0.2f, 1});
+    const Vec2 p = Screen({300, 300});
+    overlay.OnEvent(MouseButton(true, p.x, p.y));
+    ASSERT_TRUE(b.pressed());
+    SceneObject& copy = world.Instantiate(b.object(), &canvasObject);
+    Button& c = *copy.GetComponent<Button>();
+    EXPECT_FALSE(c.pressed());
+    EXPECT_EQ(c.pressedTint(), b.pressedTint());
+    c.Click();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
+}
+
 class InputFieldEvents : public OverlayEvents {
 protected:
     InputFieldEvents() {
@@ -170,6 +184,17 @@ TEST_F(InputFieldEvents, HidingTheFieldEndsTheEdit) {
     host.StepFrame();
     EXPECT_EQ(overlay.focusedField(), nullptr);
     EXPECT_EQ(ended.size(), 1u);
+}
+
+TEST_F(InputFieldEvents, InstancesKeepTextAndHandlersButNotTheFocus) {
+    Tap({540, 960});
+    overlay.OnEvent(TextInput("abc"));
+    InputField& copy =
+        *world.Instantiate(field->object(), &canvasObject).GetComponent<InputField>();
+    EXPECT_FALSE(copy.focused());
+    EXPECT_EQ(copy.text(), "abc");
+    copy.InsertText("d");
+    EXPECT_EQ(changes.back(), "abcd");
 }
 
 TEST(InputFieldText, LimitMaskAndCaret) {
