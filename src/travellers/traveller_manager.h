@@ -2,7 +2,8 @@
 // TravellerManager: the hub of the traveller population. So far it holds the
 // list progression reads, the unlocked security scanners (each scanner adds
 // itself when it unlocks, or the scene lists the ones open from the start).
-// It refers to the scanners; the scene owns them.
+// The unlocked check-in counters add themselves to `_CheckInCounter` in
+// their unlock step. It refers to the stations; the scene owns them.
 
 #include <string_view>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "platform/core/component.h"
 #include "stations/security_scanner.h"
 
+class CheckInCounter;
+
 class TravellerManager : public engine::ComponentOf<TravellerManager, Singleton<TravellerManager>> {
 public:
     static constexpr std::string_view kTypeName = "TravellerManager";
 
     std::vector<SecurityScanner*> _SecurityScanner;
+    // Filled at run time, in unlock order.
+    std::vector<CheckInCounter*> _CheckInCounter;
 
     static void DeclareFields(engine::Fields<TravellerManager>& f) {
         Singleton<TravellerManager>::DeclareFields(f);
