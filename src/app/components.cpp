@@ -1,5 +1,8 @@
 #include "app/components.h"
 
+#include "ads/ads_components.h"
+#include "core/core_components.h"
+#include "framework/framework_components.h"
 #include "platform/animation/animation_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/data/component_registry.h"
@@ -8,6 +11,8 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
+#include "player/player_components.h"
+#include "stations/stations_components.h"
 
 namespace app {
 
@@ -19,6 +24,11 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterInputComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimationComponents(registry);
+    RegisterFrameworkComponents(registry);
+    RegisterCoreComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterStationsComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 }  // namespace app
