@@ -69,7 +69,22 @@ bool Overlay::EnableDrawing(const std::string& fontPath, const char* glslVersion
     std::string error;
     painter_ = OverlayPainter::Create(sprites_, fontPath, glslVersion, error);
     if (!painter_) LogError("overlay drawing is off: " + error);
+    if (painter_) FollowGlWindow();
     return painter_ != nullptr;
+}
+
+void Overlay::DisableDrawing() {
+    painter_.reset();
+}
+
+void Overlay::FollowGlWindow() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) return;
+    int pixelW = 0, pixelH = 0, pointW = 0, pointH = 0;
+    SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
+    SDL_GetWindowSize(window, &pointW, &pointH);
+    if (pixelW > 0 && pixelH > 0 && pointW > 0)
+        SetScreenSize({float(pixelW), float(pixelH)}, float(pixelW) / float(pointW));
 }
 
 std::vector<Canvas*> Overlay::canvases() const {
@@ -267,6 +282,7 @@ void Overlay::OnDraw(World&) {
         else if (!o->activeInHierarchy())
             Focus(nullptr);  // hidden mid-edit: the edit ends
     }
+    if (painter_) FollowGlWindow();
     const std::vector<LaidOutElement> elements = LayOutCanvases(true);
     if (painter_) Draw(elements);
 }

@@ -59,9 +59,14 @@ public:
 
     // Window mode, once the GL context is current: loads the font and starts
     // the ImGui OpenGL3 back-end. False, with the reason logged, when that
-    // fails; the overlay then keeps working without drawing.
+    // fails; the overlay then keeps working without drawing. While drawing,
+    // the screen size follows the current GL window by itself (drawable
+    // pixels, and the points-to-pixels ratio of high-density displays).
     bool EnableDrawing(const std::string& fontPath = DefaultFontPath(),
                        const char* glslVersion = "#version 330 core");
+    // Releases the GL objects; call it while the context is still current
+    // (the window host's close hook), before the window goes.
+    void DisableDrawing();
     bool drawingEnabled() const { return painter_ != nullptr; }
     // assets/fonts/DejaVuSans-Bold.ttf under $AIRPORT_ASSETS or ./assets,
     // else the system's fonts-dejavu-core copy.
@@ -99,6 +104,7 @@ private:
     bool HandleKey(const SDL_Event& event);
     void Draw(const std::vector<LaidOutElement>& elements);
     void DropFocusSilently();
+    void FollowGlWindow();
 
     World& world_;
     Vec2 screenSize_{1080.f, 1920.f};

@@ -47,8 +47,9 @@ TEST(OverlayInWindowHost, DrawsOverTheSceneAndTakesTapsBeforeLaterSinks) {
     World& world = headless.world();
     window->Attach(world);  // the Renderer comes first...
     Overlay& overlay = world.AddSubsystem(std::make_unique<Overlay>(world));  // ...then the overlay
-    overlay.SetScreenSize({float(window->pixelWidth()), float(window->pixelHeight())});
     ASSERT_TRUE(overlay.EnableDrawing());
+    // The screen follows the GL window without being told.
+    EXPECT_EQ(overlay.screenSize(), Vec2(window->pixelWidth(), window->pixelHeight()));
     CountingSink later;
     window->AddSink(overlay);
     window->AddSink(later);
@@ -86,6 +87,9 @@ TEST(OverlayInWindowHost, DrawsOverTheSceneAndTakesTapsBeforeLaterSinks) {
 
     window->RemoveSink(overlay);
     window->RemoveSink(later);
+    overlay.DisableDrawing();  // while the context is current, as the host's close hook does
+    EXPECT_FALSE(overlay.drawingEnabled());
+    headless.StepFrame();  // lays out without drawing
 }
 
 }  // namespace

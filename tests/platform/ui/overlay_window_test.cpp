@@ -17,7 +17,9 @@
 // Under the leak checker: SDL's session-bus connection (opened with the
 // video subsystem under Xvfb) keeps a buffer libdbus never frees. Not ours to
 // fix; only sanitizer builds read this.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 namespace engine::testing {
 namespace {
