@@ -111,7 +111,9 @@ void UIManager::GetMoney(int amount) {
     money += amount;
 }
 
-void UIManager::SetMoney(int) { CountMoney(tempMoney, money); }
+void UIManager::SetMoney(int) {
+    CountMoney(tempMoney, money);
+}
 
 void UIManager::Upgrage(int amount) {
     const int before = money;
@@ -151,7 +153,9 @@ void UIManager::UnlockSpeed(bool smallAmount) {
         .SetTarget(object());
 }
 
-void UIManager::SaveData() { SaveStore::SetInt(PrefsKey::Money, money); }
+void UIManager::SaveData() {
+    SaveStore::SetInt(PrefsKey::Money, money);
+}
 
 void UIManager::LoadData() {
     money = SaveStore::GetInt(PrefsKey::Money, 0);
@@ -178,20 +182,19 @@ void UIManager::ShowNotification(const std::string& text) {
                        .SetEase(engine::Ease::OutBack)
                        .SetRealTime()
                        .SetTarget(object());
-    noticeRetract_ =
-        engine::Tweens::DelayedCall(kNoticeHoldSeconds,
-                                    [this] {
-                                        noticeTween_ =
-                                            engine::Tweens::Vector2(
+    noticeRetract_ = engine::Tweens::DelayedCall(
+                         kNoticeHoldSeconds,
+                         [this] {
+                             noticeTween_ = engine::Tweens::Vector2(
                                                 [this] { return notificationBG->sizeDelta(); },
                                                 [this](const engine::Vec2& s) { SetNoticeSize(s); },
                                                 kNoticeClosedSize, kNoticeTweenSeconds)
                                                 .SetEase(engine::Ease::Linear)
                                                 .SetRealTime()
                                                 .SetTarget(object());
-                                    })
-            .SetRealTime()
-            .SetTarget(object());
+                         })
+                         .SetRealTime()
+                         .SetTarget(object());
 }
 
 void UIManager::SetNoticeSize(const engine::Vec2& size) {
@@ -225,7 +228,9 @@ void UIManager::SetTravellerSlider(float amount) {
     SetSlider(travellerSlider, travellerCountText, amount);
 }
 
-void UIManager::SetLuggageSlider(float amount) { SetSlider(luggageSlider, luggageCountText, amount); }
+void UIManager::SetLuggageSlider(float amount) {
+    SetSlider(luggageSlider, luggageCountText, amount);
+}
 
 // ---- level end ------------------------------------------------------------
 
@@ -257,19 +262,22 @@ void UIManager::LevelComplete() {
         });
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->Play("LevelComplete");
-    engine::Tweens::DelayedCall(kPanelDelaySeconds, [this] { Extentions::Show(levelCompleteUI); })
-        .SetTarget(object());
+    engine::Tweens::DelayedCall(kPanelDelaySeconds, [this] {
+        Extentions::Show(levelCompleteUI);
+    }).SetTarget(object());
 }
 
 engine::Routine UIManager::ConfettiLoop(engine::ObjectHandle dancer) {
     for (;;) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->Play(SoundConstants::Clip_Confetti);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Play(SoundConstants::Clip_Confetti);
         if (engine::SceneObject* o = dancer.Get()) {
             Player* p = o->GetComponent<Player>();
             if (p && p->confetti) p->confetti->Play();
         }
         co_await Extentions::WaitFor(kConfettiSeconds);
-        if (AudioManager* audio = AudioManager::Instance()) audio->Stop(SoundConstants::Clip_Confetti);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Stop(SoundConstants::Clip_Confetti);
     }
 }
 

@@ -79,8 +79,7 @@ Sound* AudioManager::Find(std::string_view name) {
 }
 
 void AudioManager::ReportMissing(std::string_view name) {
-    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) !=
-        reportedMissing_.end())
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) != reportedMissing_.end())
         return;
     reportedMissing_.emplace_back(name);
     engine::LogError("AudioManager: no sound named '" + std::string(name) +
@@ -163,4 +162,6 @@ engine::Haptics* AudioManager::haptics() const {
     return nullptr;
 }
 
-engine::Audio& AudioManager::audio() const { return engine::Audio::Of(*world()); }
+engine::Audio& AudioManager::audio() const {
+    return engine::Audio::Of(*world());
+}
