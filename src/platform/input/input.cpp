@@ -30,6 +30,17 @@ Input::Input(World& world, Overlay* overlay) : world_(world), overlay_(overlay) 
 
 Input::~Input() {
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Input::StartControllers() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        controllersFailed_ = true;
+        LogWarning(std::string("game controllers are off: SDL could not start them (") +
+                   SDL_GetError() + "); the keyboard and the on-screen joystick still work");
+        return;
+    }
+    controllersStarted_ = true;
 }
 
 std::optional<Input::Axis> Input::AxisOf(std::string_view name) const {
@@ -173,6 +184,8 @@ bool Input::HandlePointer(const PointerEvent& p) {
 }
 
 bool Input::OnEvent(const SDL_Event& e) {
+    if (!controllersStarted_ && !controllersFailed_ && SDL_WasInit(SDL_INIT_VIDEO))
+        StartControllers();
     const float pointsToPixels = overlay_ ? overlay_->pointsToPixels() : 1.f;
     if (auto pointer = PointerEvent::From(e, screenSize(), pointsToPixels))
         return HandlePointer(*pointer);
@@ -203,7 +216,7 @@ bool Input::OnEvent(const SDL_Event& e) {
 }
 
 void Input::OpenController(int deviceIndex) {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    if (!controllersStarted_) return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
     if (!c) {
         LogWarning(std::string("a game controller was plugged in but did not open: ") +

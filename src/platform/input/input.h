@@ -15,7 +15,7 @@
 //
 // The World owns Input; Input refers to the Overlay (screen size and the
 // first sink) and to the enabled joysticks, and owns the game controllers it
-// opened.
+// opened (it starts SDL's controller subsystem itself once a window exists).
 
 #include <cstdint>
 #include <map>
@@ -93,6 +93,9 @@ private:
     enum class Axis { Horizontal, Vertical };
     std::optional<Axis> AxisOf(std::string_view name) const;
     bool HandlePointer(const PointerEvent& pointer);
+    // Opens SDL's game-controller subsystem once a window exists (the
+    // window host starts only video); SDL then reports connected pads.
+    void StartControllers();
     void OpenController(int deviceIndex);
     void CloseController(int32_t instanceId);
     Vec2 screenSize() const;
@@ -106,6 +109,8 @@ private:
     std::map<int32_t, _SDL_GameController*> controllers_;
     Vec2 stick_{0.f};  // last moved controller's raw left stick, y up
     float deadZone_ = 0.2f;
+    bool controllersStarted_ = false;
+    bool controllersFailed_ = false;
     mutable std::set<std::string, std::less<>> reportedNames_;
 };
 
