@@ -7,6 +7,12 @@
 // crowd and drops its destination; the transform stays where it was, and
 // enabling again rejoins at the transform.
 //
+// Agents steer around each other and the mesh's edges, except over their
+// last four radii, where they walk straight in (steering there makes them
+// stall short of the goal). One held far below its speed for a second walks
+// straight for a moment, letting the crowd push aside whoever stands in its
+// way.
+//
 // Moving the transform from outside (a spawner placing the object, a tween)
 // teleports the agent there at the next update, as Warp does; the
 // destination is kept and re-planned.
@@ -106,6 +112,11 @@ private:
         bool warnedNoNavigation = false;
         Vec3 destination{0};
         Vec3 written{0};  // world position last written (or joined at)
+        // Length of the path beyond the corners the crowd steers by, kept
+        // until those corners or the path's end change.
+        mutable unsigned int tailPoly = 0;
+        mutable Vec3 tailFrom{0}, tailTo{0};
+        mutable float tailLength = -1;
     };
     Runtime rt_;
 };

@@ -26,6 +26,9 @@ constexpr int kInitialCapacity = 64;
 constexpr int kMaxPath = 255;
 constexpr int kMaxStraightPath = 256;
 constexpr int kQueryNodes = 4096;
+// The crowd sorts agents into grid cells three times this wide; cells much
+// smaller than the neighbour search range only add lookups.
+constexpr float kCrowdGridRadius = 2.f;
 // Below this speed an agent keeps its heading rather than turning to jitter.
 constexpr float kMinTurnSpeed = 0.1f;
 // Within this many radii of its path's end an agent walks straight in:
@@ -80,6 +83,18 @@ bool NearPathEnd(const dtCrowdAgent& ag, float range) {
     for (int i = 1; i < ag.ncorners; ++i)
         sum += dtVdist(ag.cornerVerts + 3 * (i - 1), ag.cornerVerts + 3 * i);
     return sum <= range;
+}
+
+// The crowd parameters that follow an agent's settings directly.
+void CopySettings(const NavAgent& agent, dtCrowdAgentParams& p) {
+    p.radius = agent.radius;
+    p.height = agent.height;
+    p.maxAcceleration = agent.acceleration;
+    p.maxSpeed = agent.speed;
+    // Neighbours and walls within this range are steered around (about a
+    // second ahead at walking speed); paths are straightened this far ahead.
+    p.collisionQueryRange = agent.radius * 8;
+    p.pathOptimizationRange = agent.radius * 20;
 }
 
 }  // namespace
@@ -264,7 +279,7 @@ void Navigation::RecreateCrowd(int capacity) {
     float maxRadius = settings_.agentRadius;
     for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, 0.1f), mesh_.get())) {
+    if (!crowd_ || !crowd_->init(capacity, std::max(maxRadius, kCrowdGridRadius), mesh_.get())) {
         crowd_.reset();
         capacity_ = 0;
         LogError("Navigation: could not make a crowd of " + std::to_string(capacity) +
@@ -293,12 +308,7 @@ void Navigation::AddToCrowd(NavAgent& agent, const Vec3* velocity) {
         return;
     }
     dtCrowdAgentParams params{};
-    params.radius = agent.radius;
-    params.height = agent.height;
-    params.maxAcceleration = agent.acceleration;
-    params.maxSpeed = agent.speed;
-    params.collisionQueryRange = agent.radius * 12;
-    params.pathOptimizationRange = agent.radius * 30;
+    CopySettings(agent, params);
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                          DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceQuality_);
@@ -414,12 +424,8 @@ void Navigation::SyncParameters(NavAgent& agent, float dt) {
     agent.rt_.wasStopped = stopped;
 
     dtCrowdAgentParams p = ag->params;
-    p.radius = agent.radius;
-    p.height = agent.height;
-    p.maxAcceleration = agent.acceleration;
-    p.maxSpeed = stopped || braking ? 0.f : agent.speed;
-    p.collisionQueryRange = agent.radius * 12;
-    p.pathOptimizationRange = agent.radius * 30;
+    CopySettings(agent, p);
+    if (stopped || braking) p.maxSpeed = 0;
     // Steering around others can deadlock (walking head-on at someone who
     // stands still): an agent held far below its speed for a while walks
     // straight for a moment, and the crowd's overlap push moves the other aside.
@@ -465,26 +471,38 @@ void Navigation::WriteTransform(NavAgent& agent, float dt) {
 float Navigation::RemainingDistance(const NavAgent& agent) const {
     const dtCrowdAgent* ag = crowd_->getAgent(agent.rt_.crowdIndex);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return NavAgent::kUnknownDistance;
-    const Vec3 pos = V(ag->npos);
-    if (ag->ncorners == 0) return glm::distance(pos, V(ag->corridor.getTarget()));
-    if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) {
-        float sum = glm::distance(pos, V(ag->cornerVerts));
-        for (int i = 1; i < ag->ncorners; ++i)
-            sum += glm::distance(V(ag->cornerVerts + 3 * (i - 1)), V(ag->cornerVerts + 3 * i));
-        return sum;
+    if (ag->ncorners == 0) return dtVdist(ag->npos, ag->corridor.getTarget());
+    float sum = dtVdist(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < ag->ncorners; ++i)
+        sum += dtVdist(ag->cornerVerts + 3 * (i - 1), ag->cornerVerts + 3 * i);
+    const int last = ag->ncorners - 1;
+    if (ag->cornerFlags[last] & DT_STRAIGHTPATH_END) return sum;
+
+    // The crowd only looks a few corners ahead: add the rest of the
+    // corridor from the last of them, measured again only when it changes.
+    const Vec3 from = V(ag->cornerVerts + 3 * last), to = V(ag->corridor.getTarget());
+    const NavAgent::Runtime& rt = agent.rt_;
+    if (rt.tailLength < 0 || rt.tailPoly != ag->cornerPolys[last] || rt.tailFrom != from ||
+        rt.tailTo != to) {
+        const dtPolyRef* path = ag->corridor.getPath();
+        const int n = ag->corridor.getPathCount();
+        int start = 0;
+        while (start < n && path[start] != ag->cornerPolys[last]) ++start;
+        float straight[kMaxStraightPath * 3];
+        int count = 0;
+        if (start == n ||
+            dtStatusFailed(query_->findStraightPath(F(from), F(to), path + start, n - start,
+                                                    straight, nullptr, nullptr, &count,
+                                                    kMaxStraightPath)) ||
+            count == 0)
+            return NavAgent::kUnknownDistance;
+        rt.tailLength = 0;
+        for (int i = 1; i < count; ++i) rt.tailLength += dtVdist(straight + 3 * (i - 1), straight + 3 * i);
+        rt.tailPoly = ag->cornerPolys[last];
+        rt.tailFrom = from;
+        rt.tailTo = to;
     }
-    // The crowd only looks a few corners ahead; walk the rest of the corridor.
-    float straight[kMaxStraightPath * 3];
-    int count = 0;
-    if (dtStatusFailed(query_->findStraightPath(ag->npos, ag->corridor.getTarget(),
-                                                ag->corridor.getPath(),
-                                                ag->corridor.getPathCount(), straight, nullptr,
-                                                nullptr, &count, kMaxStraightPath)) ||
-        count == 0)
-        return NavAgent::kUnknownDistance;
-    float sum = glm::distance(pos, V(straight));
-    for (int i = 1; i < count; ++i) sum += glm::distance(V(straight + 3 * (i - 1)), V(straight + 3 * i));
-    return sum;
+    return sum + rt.tailLength;
 }
 
 // ---- frame -------------------------------------------------------------------

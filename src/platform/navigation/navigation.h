@@ -13,6 +13,10 @@
 // navigation update), moves the crowd and writes every agent's position and
 // heading into its transform.
 //
+// Mesh heights: Recast rounds ground up to whole cellHeight steps from the
+// lowest surface, so a floor at that height, or a whole number of steps
+// above it, is exact; other floors read up to one step high.
+//
 // The crowd starts with room for 64 agents and doubles whenever it is full;
 // growing (like rebuilding the mesh) re-adds every agent at its transform,
 // keeps its velocity and re-plans its destination, which is pending again for

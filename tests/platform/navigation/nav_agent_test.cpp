@@ -89,6 +89,17 @@ TEST_F(NavAgentTest, DisabledAgentLeavesTheCrowdAndKeepsItsTransform) {
     ASSERT_TRUE(WalkUntilArrived(a));
 }
 
+TEST_F(NavAgentTest, WalkerGetsPastSomeoneStandingInItsWay) {
+    // Head-on at a standing agent, with the destination behind it.
+    NavAgent& standing = Agent(Vec3(0, 0, 0), "Standing");
+    standing.SetDestination(Vec3(0, 0, 0));
+    NavAgent& walker = Agent(Vec3(-6, 0, 0), "Walker");
+    walker.SetDestination(Vec3(4, 0, 0));
+    ASSERT_TRUE(WalkUntilArrived(walker, 15));
+    EXPECT_TRUE(host.StepUntil([&] { return standing.remainingDistance() < 0.1f; }, 10 * 60))
+        << "the one pushed aside goes back to its place";
+}
+
 TEST_F(NavAgentTest, HiddenObjectsAgentLeavesTheCrowd) {
     NavAgent& a = Agent(Vec3(-10, 0, 0));
     a.SetDestination(Vec3(10, 0, 0));
@@ -233,7 +244,8 @@ TEST_F(CrowdTest, TwoHundredAgentsCrossTheRoomAndStayOnTheMesh) {
     for (auto& [base, size] : boxes) Obstacle(base, size);
     BuildOrFail();
 
-    Random random(7);
+    // This layout holds a jam that steering alone never clears.
+    Random random(22);
     auto cells = [](float x0, float x1) {
         std::vector<Vec3> out;
         for (float x = x0; x <= x1; x += 2)
