@@ -31,8 +31,7 @@ public:
     explicit Terminal(int agents) : random_(11) {
         World& world = host_.world();
         nav_ = &world.AddSubsystem(std::make_unique<Navigation>());
-        world.CreateObject("Floor").AddComponent<NavSurface>(Vec3(0),
-                                                             Vec3(kFloor.x, 0, kFloor.y));
+        world.CreateObject("Floor").AddComponent<NavSurface>(Vec3(0), Vec3(kFloor.x, 0, kFloor.y));
         // Desks and pillars on a jittered grid, solid for physics and carved
         // out of the mesh; every tenth is a trigger pad instead.
         for (int i = 0; i < kColliders; ++i) {
@@ -66,7 +65,8 @@ public:
 
     void Frame() {
         for (NavAgent* a : agents_)
-            if (!a->pathPending() && a->remainingDistance() < 0.5f) a->SetDestination(RandomPoint());
+            if (!a->pathPending() && a->remainingDistance() < 0.5f)
+                a->SetDestination(RandomPoint());
         host_.StepFrame();
     }
 

@@ -150,8 +150,8 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, FreeCompact> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                           *chf))
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("compacting the voxel grid");
     solid.reset();
 
@@ -179,8 +179,8 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
         return fail("building regions");
 
     std::unique_ptr<rcContourSet, FreeContours> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours))
+    if (!contours ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return fail("tracing region contours");
     std::unique_ptr<rcPolyMesh, FreePolyMesh> mesh(rcAllocPolyMesh());
     if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh))

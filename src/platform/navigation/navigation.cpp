@@ -41,9 +41,15 @@ constexpr float kStallSpeedRatio = 0.2f;
 constexpr float kStallSeconds = 1.f;
 constexpr float kPushSeconds = 0.75f;
 
-const float* F(const Vec3& v) { return &v.x; }
-float* F(Vec3& v) { return &v.x; }
-Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+const float* F(const Vec3& v) {
+    return &v.x;
+}
+float* F(Vec3& v) {
+    return &v.x;
+}
+Vec3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 std::string Describe(const Vec3& p) {
     char buf[96];
@@ -129,7 +135,8 @@ bool Navigation::Build(World& world) {
     for (NavSurface* s : CollectActive<NavSurface>(world)) {
         Vec3 corners[4];
         s->WorldTopFace(corners);
-        const float area = glm::length(glm::cross(corners[1] - corners[0], corners[3] - corners[0]));
+        const float area =
+            glm::length(glm::cross(corners[1] - corners[0], corners[3] - corners[0]));
         if (!(area > 1e-6f)) {
             lastError_ = "Navigation: the NavSurface on '" + s->object().path() +
                          "' has no area: give its size (and its object's scale) x and z values "
@@ -204,7 +211,9 @@ bool Navigation::NearestPoly(const Vec3& point, const Vec3& extents, unsigned in
     return r != 0;
 }
 
-Vec3 Navigation::DestinationExtents() const { return Vec3(4.f); }
+Vec3 Navigation::DestinationExtents() const {
+    return Vec3(4.f);
+}
 
 std::optional<Vec3> Navigation::SamplePosition(const Vec3& point, float maxDistance) const {
     if (!(maxDistance >= 0)) return std::nullopt;
@@ -216,8 +225,7 @@ std::optional<Vec3> Navigation::SamplePosition(const Vec3& point, float maxDista
     return nearest;
 }
 
-bool Navigation::CalculatePath(const Vec3& from, const Vec3& to,
-                               std::vector<Vec3>& corners) const {
+bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
     corners.clear();
     const Vec3 extents(2 * settings_.agentHeight);
     unsigned int startRef = 0, endRef = 0;
@@ -226,8 +234,8 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to,
         return false;
     dtPolyRef path[kMaxPath];
     int n = 0;
-    if (dtStatusFailed(query_->findPath(startRef, endRef, F(start), F(end), filter_.get(), path,
-                                        &n, kMaxPath)) ||
+    if (dtStatusFailed(query_->findPath(startRef, endRef, F(start), F(end), filter_.get(), path, &n,
+                                        kMaxPath)) ||
         n == 0)
         return false;
     if (path[n - 1] != endRef) query_->closestPointOnPoly(path[n - 1], F(end), F(end), nullptr);
@@ -497,7 +505,8 @@ float Navigation::RemainingDistance(const NavAgent& agent) const {
             count == 0)
             return NavAgent::kUnknownDistance;
         rt.tailLength = 0;
-        for (int i = 1; i < count; ++i) rt.tailLength += dtVdist(straight + 3 * (i - 1), straight + 3 * i);
+        for (int i = 1; i < count; ++i)
+            rt.tailLength += dtVdist(straight + 3 * (i - 1), straight + 3 * i);
         rt.tailPoly = ag->cornerPolys[last];
         rt.tailFrom = from;
         rt.tailTo = to;

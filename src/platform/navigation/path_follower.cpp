@@ -16,7 +16,9 @@ const SmoothPath& PathFollower::Path() {
     return path_;
 }
 
-float PathFollower::length() { return Path().length(); }
+float PathFollower::length() {
+    return Path().length();
+}
 
 void PathFollower::SetPercent(float value) {
     percent = std::clamp(value, 0.f, 1.f);
@@ -46,7 +48,9 @@ void PathFollower::Apply() {
     }
 }
 
-void PathFollower::OnStart() { Apply(); }
+void PathFollower::OnStart() {
+    Apply();
+}
 
 void PathFollower::OnLateUpdate() {
     if (percent != applied_ || points != builtFrom_) Apply();

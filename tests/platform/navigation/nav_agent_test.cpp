@@ -18,9 +18,8 @@ protected:
     }
     // Steps until the agent has arrived (as the game tests it) or the time is up.
     bool WalkUntilArrived(NavAgent& a, float seconds = 20) {
-        return host.StepUntil(
-            [&] { return !a.pathPending() && a.remainingDistance() < 0.1f; },
-            static_cast<int>(seconds * 60));
+        return host.StepUntil([&] { return !a.pathPending() && a.remainingDistance() < 0.1f; },
+                              static_cast<int>(seconds * 60));
     }
     static float Yaw(const Transform& t) {
         const Vec3 f = t.forward();
@@ -56,7 +55,8 @@ TEST_F(NavAgentTest, RemainingDistanceFollowsThePathAroundCorners) {
     ASSERT_TRUE(nav.CalculatePath(a.transform().position(), Vec3(0, 0, 13), corners));
     ASSERT_GT(corners.size(), 6u);
     float expected = 0;
-    for (size_t i = 1; i < corners.size(); ++i) expected += glm::distance(corners[i - 1], corners[i]);
+    for (size_t i = 1; i < corners.size(); ++i)
+        expected += glm::distance(corners[i - 1], corners[i]);
     EXPECT_GT(expected, 60.f);
     EXPECT_NEAR(a.remainingDistance(), expected, 0.5f);
     host.StepFrames(5 * 60);
@@ -226,8 +226,8 @@ TEST_F(NavBeforeMeshTest, AgentsEnabledBeforeTheMeshJoinOnBuild) {
     host.StepFrames(10);
     EXPECT_EQ(a.transform().position(), Vec3(-5, 0, 0));
     BuildOrFail();
-    EXPECT_TRUE(host.StepUntil([&] { return !a.pathPending() && a.remainingDistance() < 0.1f; },
-                               10 * 60));
+    EXPECT_TRUE(
+        host.StepUntil([&] { return !a.pathPending() && a.remainingDistance() < 0.1f; }, 10 * 60));
 }
 
 using CrowdTest = NavWorld;

@@ -17,9 +17,9 @@ float Yaw(const Vec3& forward) {
 }
 
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_LT(glm::distance(a, b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z
-                                             << ") vs (" << b.x << ", " << b.y << ", " << b.z
-                                             << ")";
+    EXPECT_LT(glm::distance(a, b), tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 
 class PathFollowerTest : public ::testing::Test {
@@ -44,8 +44,8 @@ TEST_F(PathFollowerTest, PlacesAtStartMiddleAndEndFacingAlong) {
         Vec3 position;
         float yaw;
     };
-    for (const Case c : {Case{0, {0, 0, 0}, 90}, Case{0.5f, {10, 0, 0}, 45},
-                         Case{1, {10, 0, 10}, 0}}) {
+    for (const Case c :
+         {Case{0, {0, 0, 0}, 90}, Case{0.5f, {10, 0, 0}, 45}, Case{1, {10, 0, 10}, 0}}) {
         SCOPED_TRACE(c.percent);
         f.SetPercent(c.percent);
         ExpectNear(f.transform().position(), c.position, 0.02f);
