@@ -150,24 +150,21 @@ int GameHost::RunWindowed() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     auto* overlay = world_->GetSubsystem<engine::Overlay>();
     auto* input = world_->GetSubsystem<engine::Input>();
-    engine::WindowHost* window = nullptr;
     engine::RunOptions run;
     run.screenshotPath = options_.screenshot;
     run.onOpen = [&](engine::WindowHost& host) {
-        window = &host;
         host.AddSink(*overlay);
         host.AddSink(*input);
         overlay->EnableDrawing();
-        overlay->SetScreenSize({host.pixelWidth(), host.pixelHeight()});
         world_->GetSubsystem<engine::Services>()->CreateViews(*world_);
     };
     run.onClose = [&](engine::WindowHost& host) {
+        // The overlay's GL objects must go while the context still exists.
+        overlay->DisableDrawing();
         host.RemoveSink(*input);
         host.RemoveSink(*overlay);
-        window = nullptr;
     };
     run.shouldStop = [&](engine::World&) {
-        if (window) overlay->SetScreenSize({window->pixelWidth(), window->pixelHeight()});
         return !scenes.error().empty() || LimitReached();
     };
     try {
