@@ -21,6 +21,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/input_components.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/rect_element.h"
@@ -297,6 +298,20 @@ TEST_F(UIManagerTest, LevelCompleteOnFootDancesTurnsAndLoopsTheConfetti) {
     EXPECT_TRUE(playing("Confetti"));
     EXPECT_LT(audio->Find("Confetti")->source->time(), 0.3f);
     EXPECT_TRUE(ui->levelCompleteUI->activeSelf());
+}
+
+TEST_F(UIManagerTest, TheHudControlsReachTheGameManager) {
+    Build();
+    Player& player = AddPlayer();
+    auto& car = world().CreateObject("LuggageCar").AddComponent<Vehical>();
+    host->StepFrame();
+    player.isDriving = true;
+    player._Vehical = &car;
+    ui->getOutButton->Click();
+    EXPECT_FALSE(player.isDriving) << "get-out runs GameManager.PlayerOUt";
+
+    ui->levelCompleteButton->Click();
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Level), 1) << "the panel's control completes the level";
 }
 
 struct VehicleCase {
