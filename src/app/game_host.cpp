@@ -97,6 +97,11 @@ bool GameHost::Open(std::string& error) {
     secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
     SaveStore::Install(prefs_.get(), secure_.get());
 
+    if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
+        error = "no display to open a window on; run it headless instead: airport --headless "
+                "--seconds 60 (or --frames N)";
+        return false;
+    }
     world_ = std::make_unique<engine::World>();
     engine::GameRandom().Seed(options_.seed);
     engine::TweenEngine::Instance().KillAll();

@@ -530,6 +530,12 @@ void Navigation::OnNavigationUpdate(World&, float dt) {
         if (a->rt_.crowdIndex >= 0) WriteTransform(*a, dt);
 }
 
+void Navigation::OnSceneLoaded(World& world) {
+    // Scenes without walkable ground (the loader) need no mesh; Build logs
+    // its own errors for the others.
+    if (!CollectActive<NavSurface>(world).empty()) Build(world);
+}
+
 void Navigation::OnSceneUnloading(World&) {
     for (NavAgent* a : agents_) RemoveFromCrowd(*a);
     crowd_.reset();

@@ -81,6 +81,8 @@ public:
 
     void OnNavigationUpdate(World& world, float dt) override;
     void OnSceneUnloading(World& world) override;
+    // A freshly attached scene gets its mesh at once, before its first frame.
+    void OnSceneLoaded(World& world) override;
 
 private:
     friend class NavAgent;
