@@ -1,5 +1,6 @@
 #include "ads/ad_handler.h"
 
+#include <functional>
 #include <memory>
 
 #include "ads/ad_manager.h"
@@ -60,6 +61,40 @@ void AdHandler::ShowInterstitialAd() {
     if (AdManager* manager = AdManager::Instance()) manager->ShowInterstitial();
 }
 
+namespace {
+
+// The review service's answers arrive from the services' pump; they write
+// into this state, shared with the callbacks, so a callback that comes after
+// the handler is gone touches nothing of it. The callbacks are made outside
+// the routine so that no lambda captures from the coroutine frame.
+struct ReviewFlow {
+    bool requested = false;
+    std::optional<engine::ReviewTicket> ticket;
+    bool launched = false;
+};
+
+std::function<void(std::optional<engine::ReviewTicket>)> OnRequested(
+    std::shared_ptr<ReviewFlow> flow) {
+    return [flow](std::optional<engine::ReviewTicket> ticket) {
+        flow->ticket = ticket;
+        flow->requested = true;
+    };
+}
+
+std::function<void()> OnLaunched(std::shared_ptr<ReviewFlow> flow) {
+    return [flow] { flow->launched = true; };
+}
+
+engine::WaitUntil Requested(std::shared_ptr<ReviewFlow> flow) {
+    return engine::WaitUntil([flow] { return flow->requested; });
+}
+
+engine::WaitUntil Launched(std::shared_ptr<ReviewFlow> flow) {
+    return engine::WaitUntil([flow] { return flow->launched; });
+}
+
+}  // namespace
+
 engine::Routine AdHandler::RequestReviews() {
     auto* services = world()->GetSubsystem<engine::Services>();
     if (!services) {
@@ -70,25 +105,14 @@ engine::Routine AdHandler::RequestReviews() {
     }
     _reviewManager = &services->review();
 
-    // The answers arrive from the services' pump; they write into state
-    // shared with the callbacks, so a callback after this object is gone
-    // touches nothing of it.
-    struct Flow {
-        bool requested = false;
-        std::optional<engine::ReviewTicket> ticket;
-        bool launched = false;
-    };
-    auto flow = std::make_shared<Flow>();
-    _reviewManager->RequestReviewFlow([flow](std::optional<engine::ReviewTicket> ticket) {
-        flow->ticket = ticket;
-        flow->requested = true;
-    });
-    co_await engine::WaitUntil([flow] { return flow->requested; });
+    const std::shared_ptr<ReviewFlow> flow = std::make_shared<ReviewFlow>();
+    _reviewManager->RequestReviewFlow(OnRequested(flow));
+    co_await Requested(flow);
     if (!flow->ticket) co_return;
 
     _playReviewInfo = flow->ticket;
     engine::LogInfo("Showing Reviews now");
-    _reviewManager->LaunchReviewFlow(*_playReviewInfo, [flow] { flow->launched = true; });
-    co_await engine::WaitUntil([flow] { return flow->launched; });
+    _reviewManager->LaunchReviewFlow(*_playReviewInfo, OnLaunched(flow));
+    co_await Launched(flow);
     _playReviewInfo.reset();
 }

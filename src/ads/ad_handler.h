@@ -51,5 +51,7 @@ public:
 
     void OnStart() override;
 
-    static void DeclareFields(engine::Fields<AdHandler>& f) { Singleton<AdHandler>::DeclareFields(f); }
+    static void DeclareFields(engine::Fields<AdHandler>& f) {
+        Singleton<AdHandler>::DeclareFields(f);
+    }
 };

@@ -123,7 +123,9 @@ void AdManager::OnUpdate() {
                         kRewardedPlacement);
 }
 
-void AdManager::OnInitialised() { SdkInitializationCompletedEvent(); }
+void AdManager::OnInitialised() {
+    SdkInitializationCompletedEvent();
+}
 
 void AdManager::OnRewarded(const std::string& placement) {
     if (rewardedCallbacks_) RewardedVideoAdRewardedEvent(placement);

@@ -69,7 +69,9 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    static void DeclareFields(engine::Fields<AdManager>& f) { f.Field("appKey", &AdManager::appKey); }
+    static void DeclareFields(engine::Fields<AdManager>& f) {
+        f.Field("appKey", &AdManager::appKey);
+    }
 
     // engine::AdvertListener: routes the network's callbacks by format group.
     void OnInitialised() override;

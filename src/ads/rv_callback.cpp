@@ -34,4 +34,6 @@ void RvCallback::Invoke(RVType type, const std::string& id) const {
     for (const Entry& e : *snapshot) e.handler(type, id);
 }
 
-int RvCallback::subscriberCount() const { return static_cast<int>(list_.load()->size()); }
+int RvCallback::subscriberCount() const {
+    return static_cast<int>(list_.load()->size());
+}

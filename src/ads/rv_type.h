@@ -30,24 +30,42 @@ enum class RVType : int32_t {
 // The entry's own name ("CheckInTable"); "Unknown" for a value outside the table.
 constexpr std::string_view RVTypeName(RVType type) {
     switch (type) {
-        case RVType::LuggageHelper: return "LuggageHelper";
-        case RVType::Driver: return "Driver";
-        case RVType::CheckInTable: return "CheckInTable";
-        case RVType::Scanner: return "Scanner";
-        case RVType::Lounge: return "Lounge";
-        case RVType::Cafe: return "Cafe";
-        case RVType::DutyFreeShop: return "DutyFreeShop";
-        case RVType::Taxi: return "Taxi";
-        case RVType::Immigration: return "Immigration";
-        case RVType::Parking: return "Parking";
-        case RVType::CheckInUpgrade: return "CheckInUpgrade";
-        case RVType::ImmigrationUpgrade: return "ImmigrationUpgrade";
-        case RVType::BusUpgrade: return "BusUpgrade";
-        case RVType::LuggageUpgrade: return "LuggageUpgrade";
-        case RVType::PlayerUpgrade: return "PlayerUpgrade";
-        case RVType::AddHelperTimer: return "AddHelperTimer";
-        case RVType::AddDriverTimer: return "AddDriverTimer";
-        case RVType::TipBox: return "TipBox";
+        case RVType::LuggageHelper:
+            return "LuggageHelper";
+        case RVType::Driver:
+            return "Driver";
+        case RVType::CheckInTable:
+            return "CheckInTable";
+        case RVType::Scanner:
+            return "Scanner";
+        case RVType::Lounge:
+            return "Lounge";
+        case RVType::Cafe:
+            return "Cafe";
+        case RVType::DutyFreeShop:
+            return "DutyFreeShop";
+        case RVType::Taxi:
+            return "Taxi";
+        case RVType::Immigration:
+            return "Immigration";
+        case RVType::Parking:
+            return "Parking";
+        case RVType::CheckInUpgrade:
+            return "CheckInUpgrade";
+        case RVType::ImmigrationUpgrade:
+            return "ImmigrationUpgrade";
+        case RVType::BusUpgrade:
+            return "BusUpgrade";
+        case RVType::LuggageUpgrade:
+            return "LuggageUpgrade";
+        case RVType::PlayerUpgrade:
+            return "PlayerUpgrade";
+        case RVType::AddHelperTimer:
+            return "AddHelperTimer";
+        case RVType::AddDriverTimer:
+            return "AddDriverTimer";
+        case RVType::TipBox:
+            return "TipBox";
     }
     return "Unknown";
 }

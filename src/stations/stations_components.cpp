@@ -1,8 +1,10 @@
 #include "stations/stations_components.h"
 
 #include "platform/data/component_registry.h"
+#include "stations/check_in_counter.h"
 #include "stations/security_scanner.h"
 
 void RegisterStationsComponents(engine::ComponentRegistry& registry) {
     registry.Register<SecurityScanner>();
+    registry.Register<CheckInCounter>();
 }

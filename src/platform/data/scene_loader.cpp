@@ -525,10 +525,20 @@ private:
     void ResolveReferences() {
         for (const Pending& p : refs_) {
             std::string error;
-            const bool absolute = p.path[0] == '/';
+            // "Pad#1": the second component of the field's type on that object.
+            std::string_view path = p.path;
+            int nth = 0;
+            if (const size_t hash = path.rfind('#');
+                p.type->kind == FieldKind::ComponentRef && hash != std::string_view::npos &&
+                hash + 1 < path.size() &&
+                path.find_first_not_of("0123456789", hash + 1) == std::string_view::npos) {
+                nth = std::stoi(std::string(path.substr(hash + 1)));
+                path = path.substr(0, hash);
+                if (path.empty()) path = ".";
+            }
+            const bool absolute = path[0] == '/';
             SceneObject* target =
-                Walk(absolute ? nullptr : p.base,
-                     absolute ? std::string_view(p.path).substr(1) : p.path, error);
+                Walk(absolute ? nullptr : p.base, absolute ? path.substr(1) : path, error);
             if (!target)
                 throw SceneError(*p.file, ObjectPath(*p.owner), p.field,
                                  "reference '" + p.path + "' does not resolve: " + error);
@@ -537,12 +547,15 @@ private:
                 continue;
             }
             bool set = false;
+            int seen = 0;
             for (int i = 0; i < target->componentCount() && !set; ++i)
-                set = p.type->componentSet(p.value, &target->component(i));
+                if (p.type->componentSet(p.value, &target->component(i))) set = seen++ == nth;
             if (!set)
                 throw SceneError(*p.file, ObjectPath(*p.owner), p.field,
                                  "reference '" + p.path + "': '" + ObjectPath(*target) +
-                                     "' has no " + p.type->referencedType + " component");
+                                     "' has " + (nth ? "fewer than " + std::to_string(nth + 1) + " "
+                                                     : std::string("no ")) +
+                                     p.type->referencedType + " component" + (nth ? "s" : ""));
         }
     }
 

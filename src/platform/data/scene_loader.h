@@ -19,7 +19,8 @@
 //   "/" is relative to the template instance it was written for ("." is the
 //   instance itself, ".." its parent); in the scene file itself it is the
 //   same as an absolute path. A component reference names the object; the
-//   first component of the field's type there is taken. null clears.
+//   first component of the field's type there is taken ("Pad#1", ".#1":
+//   the second one). null clears.
 //   References resolve after the whole file is built, so they may point
 //   into template instances.
 //

@@ -1,6 +1,7 @@
 #include "platform/services/local_advert_network.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -67,6 +68,8 @@ void LocalAdvertNetwork::Load(AdFormat format) {
         return;
     }
     State& s = state_[Index(format)];
+    // Asked while this format plays: the next one loads once it closes.
+    if (s == State::Showing) reloadAfterShow_[Index(format)] = true;
     if (s == State::Empty) s = State::Loading;
 }
 
@@ -135,7 +138,9 @@ void LocalAdvertNetwork::Finish(bool watchedToEnd) {
         Raise([p = done.placement](AdvertListener& l) { l.OnRewarded(p); });
     }
     Raise([f = done.format, p = done.placement](AdvertListener& l) { l.OnClosed(f, p); });
-    if (done.format == AdFormat::Rewarded && settings_.autoLoadRewarded) Load(done.format);
+    const bool reload = std::exchange(reloadAfterShow_[Index(done.format)], false);
+    if (reload || (done.format == AdFormat::Rewarded && settings_.autoLoadRewarded))
+        Load(done.format);
 }
 
 void LocalAdvertNetwork::FinishLoad(AdFormat format) {

@@ -96,6 +96,7 @@ private:
     std::array<State, 3> state_{State::Empty, State::Empty, State::Empty};
     std::array<Hooks, 3> hooks_{};
     std::array<int, 3> shows_{};
+    std::array<bool, 3> reloadAfterShow_{};
     std::optional<Showing> showing_;
     bool bannerVisible_ = false;
     bool earlyClose_ = false;

@@ -177,3 +177,20 @@ TEST_F(LocalAdvertNetworkTest, LoadingBeforeInitialiseFailsWithAMessage) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LocalAdvertNetworkTest, ALoadAskedForDuringAShowStartsOnceItCloses) {
+    Start();
+    ads.Load(AdFormat::Interstitial);
+    Frames(2);
+    ads.Show(AdFormat::Interstitial, "Interstitial");
+    ads.Load(AdFormat::Interstitial);
+    EXPECT_FALSE(ads.IsReady(AdFormat::Interstitial));
+    Seconds(4.f);
+    EXPECT_TRUE(ads.IsReady(AdFormat::Interstitial));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// The pad tests' level: tests/fixtures/pad_station.json (the managers, a
+// player body, a check-in counter, an advert-capable pad and two lounges)
+// loaded into a headless world with the service stand-ins, on a save store
+// in a temporary folder. Restart() flushes the store and loads the scene
+// again on it, as relaunching the game does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ads/ad_handler.h"
+#include "ads/ad_manager.h"
+#include "ads/ads_components.h"
+#include "core/core_components.h"
+#include "core/game_manager.h"
+#include "core/save_store.h"
+#include "core/ui_manager.h"
+#include "framework/framework_components.h"
+#include "platform/core/headless_host.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
+#include "platform/data/component_registry.h"
+#include "platform/data/pref_store.h"
+#include "platform/data/scene_loader.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/render_components.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui_components.h"
+#include "player/player_components.h"
+#include "stations/check_in_counter.h"
+#include "stations/stations_components.h"
+#include "stations/test_station.h"
+#include "travellers/travellers_components.h"
+
+class PadFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("pad_test_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
+        SaveStore::Install(store.get(), nullptr);
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterUiComponents(registry);
+        RegisterCoreComponents(registry);
+        RegisterFrameworkComponents(registry);
+        RegisterPlayerComponents(registry);
+        RegisterTravellersComponents(registry);
+        RegisterStationsComponents(registry);
+        RegisterAdsComponents(registry);
+        registry.Register<TestStation>();
+        Load();
+    }
+    void TearDown() override {
+        host.reset();
+        engine::Tweens::KillAll();
+        SaveStore::Uninstall();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void Load() {
+        host.reset();
+        engine::Tweens::KillAll();
+        host = std::make_unique<engine::HeadlessHost>();
+        services = &world().AddSubsystem(std::make_unique<engine::Services>(dir, false));
+        engine::SceneLoader loader(registry, std::string(AIRPORT_SOURCE_DIR) + "/tests/fixtures");
+        world().AdoptAll(loader.Load("pad_station.json").roots);
+        Step();
+        ui = UIManager::Instance();
+        gm = GameManager::Instance();
+        handler = AdHandler::Instance();
+        counter = Station<CheckInCounter>("CheckInCounter_1");
+        advertPad = Station<TestStation>("AdvertPad");
+        lounge1 = Station<TestStation>("Lounge_1");
+        lounge2 = Station<TestStation>("Lounge_2");
+        player = world().FindByPath("Player");
+        ASSERT_TRUE(ui && gm && handler && counter && advertPad && lounge1 && lounge2 && player);
+    }
+    // A relaunch on the same save: the app saves on quit.
+    void Restart() {
+        world().DispatchQuit();
+        SaveStore::Flush();
+        Load();
+    }
+
+    template <class T>
+    T* Station(const char* name) {
+        engine::SceneObject* o = world().FindByPath(name);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    engine::World& world() { return host->world(); }
+    void Step(int frames = 1) { host->StepFrames(frames); }
+    void StepSeconds(float s) { host->StepSeconds(s); }
+    void PlaceOn(const UnlockPad& pad, engine::Vec3 offset = engine::Vec3(0)) {
+        player->transform().SetPosition(pad.transform().position() + offset);
+    }
+    void StepOff() { player->transform().SetPosition({0.f, 0.f, -30.f}); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::PrefStore> store;
+    engine::ComponentRegistry registry;
+    std::unique_ptr<engine::HeadlessHost> host;
+    engine::Services* services = nullptr;
+    UIManager* ui = nullptr;
+    GameManager* gm = nullptr;
+    AdHandler* handler = nullptr;
+    CheckInCounter* counter = nullptr;
+    TestStation* advertPad = nullptr;
+    TestStation* lounge1 = nullptr;
+    TestStation* lounge2 = nullptr;
+    engine::SceneObject* player = nullptr;
+};
