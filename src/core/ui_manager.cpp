@@ -175,26 +175,23 @@ void UIManager::ShowNotification(const std::string& text) {
     // retraction stop, so the new text gets its full time.
     noticeTween_.Kill();
     noticeRetract_.Kill();
-    // Real time throughout: a notice still shows while the game is slowed or stopped.
-    noticeTween_ = engine::Tweens::Vector2([this] { return notificationBG->sizeDelta(); },
-                                           [this](const engine::Vec2& s) { SetNoticeSize(s); },
-                                           kNoticeOpenSize, kNoticeTweenSeconds)
-                       .SetEase(engine::Ease::OutBack)
-                       .SetRealTime()
-                       .SetTarget(object());
-    noticeRetract_ = engine::Tweens::DelayedCall(
-                         kNoticeHoldSeconds,
-                         [this] {
-                             noticeTween_ = engine::Tweens::Vector2(
-                                                [this] { return notificationBG->sizeDelta(); },
-                                                [this](const engine::Vec2& s) { SetNoticeSize(s); },
-                                                kNoticeClosedSize, kNoticeTweenSeconds)
-                                                .SetEase(engine::Ease::Linear)
-                                                .SetRealTime()
-                                                .SetTarget(object());
-                         })
-                         .SetRealTime()
-                         .SetTarget(object());
+    noticeTween_ = NoticeTo(kNoticeOpenSize, engine::Ease::OutBack);
+    noticeRetract_ =
+        engine::Tweens::DelayedCall(
+            kNoticeHoldSeconds,
+            [this] { noticeTween_ = NoticeTo(kNoticeClosedSize, engine::Ease::Linear); })
+            .SetRealTime()
+            .SetTarget(object());
+}
+
+engine::TweenHandle UIManager::NoticeTo(const engine::Vec2& size, engine::Ease ease) {
+    // Real time: a notice still shows while the game is slowed or stopped.
+    return engine::Tweens::Vector2([this] { return notificationBG->sizeDelta(); },
+                                   [this](const engine::Vec2& s) { SetNoticeSize(s); }, size,
+                                   kNoticeTweenSeconds)
+        .SetEase(ease)
+        .SetRealTime()
+        .SetTarget(object());
 }
 
 void UIManager::SetNoticeSize(const engine::Vec2& size) {

@@ -121,6 +121,8 @@ private:
     void ShowMoney(int value);
     void SetSlider(engine::Image* bar, engine::Text* text, float amount);
     void SetNoticeSize(const engine::Vec2& size);
+    // The banner's size tween toward `size`, on real time.
+    engine::TweenHandle NoticeTo(const engine::Vec2& size, engine::Ease ease);
     void BindButtons();
     Player* player();
     engine::Routine ConfettiLoop(engine::ObjectHandle dancer);
