@@ -3,7 +3,9 @@
 #include "core/cutscene.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
+#include "core/scene_materials.h"
 #include "core/tutorial_manager.h"
+#include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
 #include "platform/data/component_registry.h"
 
@@ -13,4 +15,6 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<Cutscene>();
     registry.Register<TutorialManager>();
     registry.Register<UpgradeManager>();
+    registry.Register<SceneMaterials>();
+    registry.Register<UIManager>();
 }

@@ -83,7 +83,8 @@ void GameManager::OnAwake() {
         const engine::Color* ground = At(_Colors, customLevel);
         const engine::Color* side = At(sideRoadColor, customLevel);
         if (!ground || !side)
-            engine::LogError("GameManager on '" + object().path() + "': _Colors and sideRoadColor need an entry for level " +
+            engine::LogError("GameManager on '" + object().path() +
+                             "': _Colors and sideRoadColor need an entry for level " +
                              std::to_string(customLevel) + "; add one to each list in the scene");
         if (ground && _MeshRenderer) _MeshRenderer->SetColor(*ground);
         if (side)
@@ -94,8 +95,9 @@ void GameManager::OnAwake() {
     level = customLevel % 2;
     const LevelUnlockObjects* luo = At(_LevelUnlockObjects, level);
     if (!luo) {
-        engine::LogError("GameManager on '" + object().path() + "' has no _LevelUnlockObjects entry for layout " +
-                         std::to_string(level) + "; the scene needs one entry per layout (0 and 1)");
+        engine::LogError("GameManager on '" + object().path() +
+                         "' has no _LevelUnlockObjects entry for layout " + std::to_string(level) +
+                         "; the scene needs one entry per layout (0 and 1)");
         return;
     }
 
@@ -113,7 +115,9 @@ void GameManager::OnAwake() {
     }
 }
 
-void GameManager::OnStart() { _TutorialManager = TutorialManager::Instance(); }
+void GameManager::OnStart() {
+    _TutorialManager = TutorialManager::Instance();
+}
 
 void GameManager::UnlockingObjects(const std::string& UnlockItemName) {
     const LevelUnlockObjects* found = At(_LevelUnlockObjects, level);
@@ -176,8 +180,9 @@ void GameManager::LookAtReveal(const LevelUnlockObjects& luo) {
 void GameManager::BaggageReveal(const LevelUnlockObjects& luo) {
     MainCamera* camera = MainCamera::Instance();
     if (!camera || !camera->BaggageCamPos || !camera->DutyFreeCamPos) {
-        engine::LogWarning("GameManager: the baggage reveal needs MainCamera with BaggageCamPos and "
-                           "DutyFreeCamPos set in the scene; revealing without the camera move");
+        engine::LogWarning(
+            "GameManager: the baggage reveal needs MainCamera with BaggageCamPos and "
+            "DutyFreeCamPos set in the scene; revealing without the camera move");
         ShowNextUnlock(luo);
         if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->UnlockUpgrade(false);
         return;
@@ -204,8 +209,9 @@ void GameManager::BaggageReveal(const LevelUnlockObjects& luo) {
 void GameManager::CafeReveal(const LevelUnlockObjects& luo) {
     MainCamera* camera = MainCamera::Instance();
     if (!camera || !camera->cafeSitPos) {
-        engine::LogWarning("GameManager: the cafe reveal needs MainCamera with cafeSitPos set in "
-                           "the scene; revealing without the camera move");
+        engine::LogWarning(
+            "GameManager: the cafe reveal needs MainCamera with cafeSitPos set in "
+            "the scene; revealing without the camera move");
         ShowNextUnlock(luo);
         return;
     }
@@ -227,7 +233,8 @@ void GameManager::ShowNextUnlock(const LevelUnlockObjects& luo) {
     if (level == 0) {
         if (totalUnlock == 2) {
             EnableFirstScannerTrigger();
-            if (SecurityScanner* scanner = FirstScanner(); scanner && scanner->object().childCount() > 1)
+            if (SecurityScanner* scanner = FirstScanner();
+                scanner && scanner->object().childCount() > 1)
                 scanner->object().child(1).SetActive(true);
         }
         if (totalUnlock == 5 && !isUpgradeBoxUnlock) {
@@ -255,7 +262,9 @@ void GameManager::ShowHelpers() const {
     ShowBusDriver();
 }
 
-void GameManager::ShowBusDriver() const { Extentions::Show(_busDriver); }
+void GameManager::ShowBusDriver() const {
+    Extentions::Show(_busDriver);
+}
 
 void GameManager::AfterRealSeconds(float seconds, std::function<void()> fn) const {
     Tweens::DelayedCall(seconds, std::move(fn)).SetRealTime(true).SetTarget(object());
@@ -296,14 +305,20 @@ std::string GameManager::GetJson(std::string_view prefsKey) const {
 
 std::string_view GameManager::RewardLabel(RVType rvType) {
     switch (rvType) {
-        case RVType::Immigration: return RVTypeName(RVType::CheckInTable);
-        case RVType::Parking: return RVTypeName(RVType::Taxi);
-        case RVType::ImmigrationUpgrade: return RVTypeName(RVType::CheckInUpgrade);
-        default: return RVTypeName(rvType);
+        case RVType::Immigration:
+            return RVTypeName(RVType::CheckInTable);
+        case RVType::Parking:
+            return RVTypeName(RVType::Taxi);
+        case RVType::ImmigrationUpgrade:
+            return RVTypeName(RVType::CheckInUpgrade);
+        default:
+            return RVTypeName(rvType);
     }
 }
 
-void GameManager::RVEvents(RVType rvType) { TAVRIN::TavrinAnalytics::LogRewardType(RewardLabel(rvType)); }
+void GameManager::RVEvents(RVType rvType) {
+    TAVRIN::TavrinAnalytics::LogRewardType(RewardLabel(rvType));
+}
 
 void GameManager::UnlockItemEvent(const std::string& name) {
     engine::LogInfo("UnlockItem_" + name);
@@ -338,7 +353,9 @@ void GameManager::ChangeLevel(int levelNo) {
     LoadScene(SceneOfLevel(levelNo));
 }
 
-void GameManager::RestartGame(int sceneIndex) { LoadScene(sceneIndex); }
+void GameManager::RestartGame(int sceneIndex) {
+    LoadScene(sceneIndex);
+}
 
 void GameManager::ClearPrefs() {
     Tweens::KillAll();
@@ -346,7 +363,9 @@ void GameManager::ClearPrefs() {
     SaveStore::Flush();
 }
 
-void GameManager::ChangeTimeScale(float time) { world()->clock().SetTimeScale(time); }
+void GameManager::ChangeTimeScale(float time) {
+    world()->clock().SetTimeScale(time);
+}
 
 void GameManager::PlayerOUt() {
     if (Player* p = Player::Instance()) p->OnGetOut();
@@ -355,8 +374,9 @@ void GameManager::PlayerOUt() {
 void GameManager::LoadScene(int index) const {
     auto* scenes = world()->GetSubsystem<engine::SceneManager>();
     if (!scenes) {
-        engine::LogError("GameManager: cannot load scene " + std::to_string(index) +
-                         ": the world has no SceneManager; add engine::SceneManager as a subsystem");
+        engine::LogError(
+            "GameManager: cannot load scene " + std::to_string(index) +
+            ": the world has no SceneManager; add engine::SceneManager as a subsystem");
         return;
     }
     scenes->LoadScene(index);

@@ -45,8 +45,9 @@ void MainCamera::OnStart() {
     const int layout = gm ? gm->level : 0;
     engine::LogInfo("MainCamera: layout " + std::to_string(layout));
     if (layout < 0 || layout >= static_cast<int>(_LevelCameras.size())) {
-        engine::LogError("MainCamera on '" + object().path() + "' has no _LevelCameras entry for layout " +
-                         std::to_string(layout) + "; the scene needs one record per layout");
+        engine::LogError("MainCamera on '" + object().path() +
+                         "' has no _LevelCameras entry for layout " + std::to_string(layout) +
+                         "; the scene needs one record per layout");
         return;
     }
     const LevelCamera& lc = _LevelCameras[static_cast<size_t>(layout)];
@@ -147,15 +148,17 @@ void MainCamera::ShowBaggageArea() {
     Tweens::Move(transform(), {spot.x, transform().position().y, spot.z}, showSpeed)
         .SetSpeedBased()
         .OnComplete([this] {
-            if (UIManager* ui = UIManager::Instance()) ui->ShowNotification("Collect Money From Baggage");
-            Tweens::DelayedCall(3.f, [this] {
-                if (SaveStore::GetBool(PrefsKey::VisitDutyFree, false)) {
-                    FlyBack(0.f);
-                } else {
-                    isPrePosSet = true;
-                    ShowDutyFreeArea();
-                }
-            })
+            if (UIManager* ui = UIManager::Instance())
+                ui->ShowNotification("Collect Money From Baggage");
+            Tweens::DelayedCall(3.f,
+                                [this] {
+                                    if (SaveStore::GetBool(PrefsKey::VisitDutyFree, false)) {
+                                        FlyBack(0.f);
+                                    } else {
+                                        isPrePosSet = true;
+                                        ShowDutyFreeArea();
+                                    }
+                                })
                 .SetRealTime(true)
                 .SetTarget(object());
         });
@@ -173,7 +176,8 @@ void MainCamera::ShowDutyFreeArea() {
     Tweens::Move(transform(), {spot.x, transform().position().y, spot.z}, showSpeed)
         .SetSpeedBased()
         .OnComplete([this] {
-            if (UIManager* ui = UIManager::Instance()) ui->ShowNotification("Unlock Dutyfree Shops");
+            if (UIManager* ui = UIManager::Instance())
+                ui->ShowNotification("Unlock Dutyfree Shops");
             Tweens::DelayedCall(3.f, [this] { FlyBack(5.f); }).SetTarget(object());
         });
 }

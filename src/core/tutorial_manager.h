@@ -19,7 +19,8 @@ struct TutorialLevels {
     std::vector<int> price;
 
     static void DeclareFields(engine::Fields<TutorialLevels>& f) {
-        f.Field("destinations", &TutorialLevels::destinations).Field("price", &TutorialLevels::price);
+        f.Field("destinations", &TutorialLevels::destinations)
+            .Field("price", &TutorialLevels::price);
     }
 };
 

@@ -52,8 +52,9 @@ void UpgradeManager::UnlockUpgrade(bool tweenCamera) {
         })
         .OnComplete([this, &cam] {
             Reveal();
-            const engine::Vec3 rest = MainCamera::Instance() ? MainCamera::Instance()->currentRotation
-                                                             : cam.eulerAngles();
+            const engine::Vec3 rest = MainCamera::Instance()
+                                          ? MainCamera::Instance()->currentRotation
+                                          : cam.eulerAngles();
             engine::Tweens::Rotate(cam, rest, 1.f)
                 .SetEase(engine::Ease::Linear)
                 .SetDelay(2.f)

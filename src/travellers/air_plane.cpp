@@ -5,8 +5,9 @@
 
 void AirPlane::Takeoff(float start) {
     if (!pathFollower) {
-        engine::LogError("AirPlane on '" + object().path() +
-                         "' has no pathFollower: point it at the aeroplane's PathFollower in the scene");
+        engine::LogError(
+            "AirPlane on '" + object().path() +
+            "' has no pathFollower: point it at the aeroplane's PathFollower in the scene");
         return;
     }
     engine::PathFollower* follower = pathFollower;

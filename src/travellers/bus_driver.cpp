@@ -3,5 +3,6 @@
 #include "core/game_manager.h"
 
 void BusDriver::OnStart() {
-    if (GameManager* gm = GameManager::Instance()) LevelPositions::Place(transform(), _LevelPositions, gm->level);
+    if (GameManager* gm = GameManager::Instance())
+        LevelPositions::Place(transform(), _LevelPositions, gm->level);
 }

@@ -1,0 +1,111 @@
+// Level completion through the loader scene: the store is cleared but for
+// the keys that carry over, and the next level's scene opens when the intro
+// animation ends. Runs over the small scenes in tests/fixtures/level_flow.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "core/core_components.h"
+#include "core/cutscene.h"
+#include "core/game_manager.h"
+#include "core/prefs_key.h"
+#include "core/save_store.h"
+#include "level_fixture.h"
+#include "platform/core/headless_host.h"
+#include "platform/data/scene_manager.h"
+
+namespace {
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveStore::Install(&store, nullptr);
+        RegisterCoreComponents(registry);
+        scenes = &host.world().AddSubsystem(std::make_unique<engine::SceneManager>(
+            host.world(), registry, AIRPORT_SOURCE_DIR "/tests/fixtures/level_flow"));
+        ASSERT_TRUE(scenes->LoadSceneList()) << scenes->error();
+    }
+    void TearDown() override { SaveStore::Uninstall(); }
+
+    // Headless frames take no wall time while the scene file is read on a
+    // worker thread, so each frame here also gives the worker a millisecond.
+    bool StepUntilScene(int index, int maxFrames) {
+        return host.StepUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return scenes->activeSceneIndex() == index;
+            },
+            maxFrames);
+    }
+
+    std::set<std::string> Keys() const {
+        std::set<std::string> keys;
+        for (const auto& [k, v] : store.values) keys.insert(k);
+        return keys;
+    }
+
+    MemoryStore store;
+    engine::ComponentRegistry registry;
+    engine::HeadlessHost host;
+    engine::SceneManager* scenes = nullptr;
+};
+
+TEST_F(LevelFlowTest, CompletingLevelThreeClearsTheSaveAndOpensLevelZeroAfterTheIntro) {
+    SaveStore::SetInt(PrefsKey::Level, 3);
+    SaveStore::SetInt(PrefsKey::Money, 900);
+    SaveStore::SetInt(PrefsKey::TotalUnlock, 5);
+    SaveStore::SetInt(PrefsKey::DestinationCount, 3);
+    SaveStore::SetString("CheckInCounterCheckIn_1", R"({"Items": {"isLock": false}})");
+    SaveStore::SetBool("IsPlayMusic", false);
+    SaveStore::SetBool(PrefsKey::IsFreeDriver, true);
+    SaveStore::SetBool(PrefsKey::IsTutorialComplete, true);
+    SaveStore::SetBool(PrefsKey::IsReviewShown, true);
+    ASSERT_TRUE(scenes->LoadSceneNow(3)) << scenes->error();
+    host.StepFrame();
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->customLevel, 3);
+
+    gm->LevelComplete();
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Level, -1), 0) << "level 3 wraps to 0";
+    EXPECT_FALSE(SaveStore::GetBool(PrefsKey::GameFirstStart, true));
+    host.StepFrames(2);
+    ASSERT_EQ(scenes->activeSceneIndex(), 0);
+
+    EXPECT_EQ(Keys(), (std::set<std::string>{"FirstTime", "Level", "IsPlayMusic", "IsVibration",
+                                             "IsFreeDriver", "IsFreeHelper", "IsTutorialComplete",
+                                             "IsReviewShown"}));
+    EXPECT_FALSE(SaveStore::GetBool("FirstTime", true));
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Level, -1), 0);
+    EXPECT_FALSE(SaveStore::GetBool("IsPlayMusic", true));
+    EXPECT_TRUE(SaveStore::GetBool("IsVibration", false)) << "absent: written back as its default";
+    EXPECT_TRUE(SaveStore::GetBool(PrefsKey::IsFreeDriver, false));
+    EXPECT_FALSE(SaveStore::GetBool(PrefsKey::IsFreeHelper, true));
+    EXPECT_TRUE(SaveStore::GetBool(PrefsKey::IsTutorialComplete, false));
+    EXPECT_TRUE(SaveStore::GetBool(PrefsKey::IsReviewShown, false));
+
+    host.StepSeconds(0.5f);
+    EXPECT_EQ(scenes->activeSceneIndex(), 0) << "held while the intro plays";
+    ASSERT_TRUE(StepUntilScene(1, 120));
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->customLevel, 0);
+}
+
+TEST_F(LevelFlowTest, ANormalLaunchKeepsTheSaveAndOpensTheSavedLevelsScene) {
+    SaveStore::SetInt(PrefsKey::Level, 2);
+    SaveStore::SetInt(PrefsKey::Money, 900);
+    ASSERT_TRUE(scenes->LoadSceneNow(0)) << scenes->error();
+    host.StepFrame();
+    EXPECT_FALSE(SaveStore::GetBool(PrefsKey::GameFirstStart, true));
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Money), 900);
+    host.world().DispatchFocus(false);
+    EXPECT_TRUE(SaveStore::GetBool(PrefsKey::GameFirstStart, false))
+        << "a focus change while the loader runs marks a normal launch again";
+    ASSERT_TRUE(StepUntilScene(2, 180));
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Money), 900);
+}
+
+}  // namespace

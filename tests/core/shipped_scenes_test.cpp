@@ -1,0 +1,123 @@
+// The shipped scene list and every scene in it load headless through the
+// scene manager with every component of the game registered, run a few
+// seconds without an error line, and the level scenes hold what a level
+// start needs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ads_components.h"
+#include "core/core_components.h"
+#include "core/game_manager.h"
+#include "core/main_camera.h"
+#include "core/save_store.h"
+#include "framework/framework_components.h"
+#include "level_fixture.h"
+#include "luggage/luggage_components.h"
+#include "platform/animation/animation_components.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_components.h"
+#include "platform/core/headless_host.h"
+#include "platform/core/log.h"
+#include "platform/data/scene_manager.h"
+#include "platform/input/input.h"
+#include "platform/input/input_components.h"
+#include "platform/navigation/navigation.h"
+#include "platform/navigation/navigation_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_components.h"
+#include "platform/render/renderer.h"
+#include "platform/services/services.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/ui_components.h"
+#include "player/player_components.h"
+#include "stations/stations_components.h"
+#include "travellers/travellers_components.h"
+
+namespace {
+
+class ShippedScenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveStore::Install(&store, nullptr);
+        folder = std::filesystem::temp_directory_path() / "shipped_scenes_test";
+        std::filesystem::create_directories(folder);
+        engine::RegisterPhysicsComponents(registry);
+        engine::RegisterNavigationComponents(registry);
+        engine::RegisterRenderComponents(registry);
+        engine::RegisterUiComponents(registry);
+        engine::RegisterInputComponents(registry);
+        engine::RegisterAudioComponents(registry);
+        engine::RegisterAnimationComponents(registry);
+        RegisterFrameworkComponents(registry);
+        RegisterCoreComponents(registry);
+        RegisterPlayerComponents(registry);
+        RegisterTravellersComponents(registry);
+        RegisterStationsComponents(registry);
+        RegisterLuggageComponents(registry);
+        RegisterAdsComponents(registry);
+
+        engine::World& w = host.world();
+        w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
+        w.AddSubsystem(std::make_unique<engine::Navigation>());
+        w.AddSubsystem(std::make_unique<engine::Renderer>());
+        auto& overlay = w.AddSubsystem(std::make_unique<engine::Overlay>(w));
+        w.AddSubsystem(std::make_unique<engine::Input>(w, &overlay));
+        w.AddSubsystem(engine::Audio::CreateSilent());
+        w.AddSubsystem(std::make_unique<engine::Services>(folder, false));
+        scenes = &w.AddSubsystem(
+            std::make_unique<engine::SceneManager>(w, registry, AIRPORT_SOURCE_DIR "/assets"));
+        oldSink = engine::SetLogSink([this](engine::LogLevel level, std::string_view m) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::SetLogSink(std::move(oldSink));
+        SaveStore::Uninstall();
+        std::filesystem::remove_all(folder);
+    }
+
+    MemoryStore store;
+    std::filesystem::path folder;
+    engine::ComponentRegistry registry;
+    engine::HeadlessHost host;
+    engine::SceneManager* scenes = nullptr;
+    engine::LogSink oldSink;
+    std::vector<std::string> errors;
+};
+
+TEST_F(ShippedScenes, EveryListedSceneLoadsAndRunsWithoutErrors) {
+    ASSERT_TRUE(scenes->LoadSceneList()) << scenes->error();
+    ASSERT_EQ(scenes->sceneCount(), 4) << "the loader and the three level scenes";
+    for (int i = 0; i < scenes->sceneCount(); ++i) {
+        SCOPED_TRACE(scenes->scene(i).file);
+        store.values.clear();
+        // A level scene is entered with its own level saved, as the loader does.
+        if (i > 0) SaveStore::SetInt(PrefsKey::Level, i == 1 ? 0 : i);
+        ASSERT_TRUE(scenes->LoadSceneNow(i)) << scenes->error();
+        host.StepSeconds(i == 0 ? 0.5f : 3.f);
+        EXPECT_EQ(scenes->activeSceneIndex(), i) << "still running: " << scenes->error();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        errors.clear();
+        if (i == 0) continue;
+        const GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_EQ(gm->_LevelUnlockObjects.size(), 2u);
+        for (const LevelUnlockObjects& luo : gm->_LevelUnlockObjects) {
+            SCOPED_TRACE(luo.name);
+            EXPECT_EQ(luo._lockImage.size(), luo._UnlockObjects.size());
+            ASSERT_NE(luo.startMoney, nullptr);
+            EXPECT_EQ(luo.startMoney->childCount(), 10);
+            for (const UnlockObjects& g : luo._UnlockObjects) EXPECT_FALSE(g.objects.empty());
+        }
+        const MainCamera* camera = MainCamera::Instance();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->_LevelCameras.size(), 2u);
+        EXPECT_NE(camera->target, nullptr);
+    }
+}
+
+}  // namespace
