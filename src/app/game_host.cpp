@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/components.h"
+#include "core/all_components.h"
 #include "core/save_store.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"

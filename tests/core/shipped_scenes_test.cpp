@@ -8,34 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_components.h"
-#include "core/core_components.h"
+#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
 #include "core/save_store.h"
-#include "framework/framework_components.h"
 #include "level_fixture.h"
-#include "luggage/luggage_components.h"
-#include "platform/animation/animation_components.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_components.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_manager.h"
 #include "platform/input/input.h"
-#include "platform/input/input_components.h"
 #include "platform/navigation/navigation.h"
-#include "platform/navigation/navigation_components.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
-#include "platform/ui/ui_components.h"
-#include "player/player_components.h"
-#include "stations/stations_components.h"
-#include "travellers/travellers_components.h"
 
 namespace {
 
@@ -45,20 +32,7 @@ protected:
         SaveStore::Install(&store, nullptr);
         folder = std::filesystem::temp_directory_path() / "shipped_scenes_test";
         std::filesystem::create_directories(folder);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterNavigationComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterInputComponents(registry);
-        engine::RegisterAudioComponents(registry);
-        engine::RegisterAnimationComponents(registry);
-        RegisterFrameworkComponents(registry);
-        RegisterCoreComponents(registry);
-        RegisterPlayerComponents(registry);
-        RegisterTravellersComponents(registry);
-        RegisterStationsComponents(registry);
-        RegisterLuggageComponents(registry);
-        RegisterAdsComponents(registry);
+        RegisterAllComponents(registry);
 
         engine::World& w = host.world();
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());

@@ -13,27 +13,19 @@
 
 #include "ads/ad_handler.h"
 #include "ads/ad_manager.h"
-#include "ads/ads_components.h"
-#include "core/core_components.h"
+#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/save_store.h"
 #include "core/ui_manager.h"
-#include "framework/framework_components.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/pref_store.h"
 #include "platform/data/scene_loader.h"
-#include "platform/physics/physics_components.h"
-#include "platform/render/render_components.h"
 #include "platform/services/services.h"
-#include "platform/ui/ui_components.h"
-#include "player/player_components.h"
 #include "stations/check_in_counter.h"
-#include "stations/stations_components.h"
 #include "stations/test_station.h"
-#include "travellers/travellers_components.h"
 
 class PadFixture : public ::testing::Test {
 protected:
@@ -45,15 +37,7 @@ protected:
         std::filesystem::create_directories(dir);
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
         SaveStore::Install(store.get(), nullptr);
-        engine::RegisterPhysicsComponents(registry);
-        engine::RegisterRenderComponents(registry);
-        engine::RegisterUiComponents(registry);
-        RegisterCoreComponents(registry);
-        RegisterFrameworkComponents(registry);
-        RegisterPlayerComponents(registry);
-        RegisterTravellersComponents(registry);
-        RegisterStationsComponents(registry);
-        RegisterAdsComponents(registry);
+        RegisterAllComponents(registry);
         registry.Register<TestStation>();
         Load();
     }

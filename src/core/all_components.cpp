@@ -1,8 +1,9 @@
-#include "app/components.h"
+#include "core/all_components.h"
 
 #include "ads/ads_components.h"
 #include "core/core_components.h"
 #include "framework/framework_components.h"
+#include "luggage/luggage_components.h"
 #include "platform/animation/animation_components.h"
 #include "platform/audio/audio_components.h"
 #include "platform/data/component_registry.h"
@@ -13,8 +14,7 @@
 #include "platform/ui/ui_components.h"
 #include "player/player_components.h"
 #include "stations/stations_components.h"
-
-namespace app {
+#include "travellers/travellers_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
@@ -28,7 +28,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterStationsComponents(registry);
+    RegisterTravellersComponents(registry);
+    RegisterLuggageComponents(registry);
     RegisterAdsComponents(registry);
 }
 
-}  // namespace app
