@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/all_components.h"
+#include "core/game_manager.h"
+#include "core/prefs_key.h"
+#include "core/ui_manager.h"
 #include "core/save_store.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -222,6 +225,25 @@ void GameHost::PrintReport(bool goalReached) const {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     nlohmann::ordered_json report;
+    // The game's state from the live managers in a level scene, else (the
+    // loader) from the save.
+    const GameManager* game = GameManager::Instance();
+    const UIManager* hud = UIManager::Instance();
+    if (game) {
+        report["level"] = game->customLevel;
+        report["layout"] = game->level;
+        const auto& layouts = game->_LevelUnlockObjects;
+        report["unlockGroups"] = game->level < static_cast<int>(layouts.size())
+                                     ? layouts[game->level]._UnlockObjects.size()
+                                     : 0;
+        report["travellersBoarded"] = game->travellerCounter;
+    } else {
+        const int level = SaveStore::GetInt(PrefsKey::Level, 0);
+        report["level"] = level;
+        report["layout"] = level % 2;
+    }
+    report["money"] = hud ? hud->money : SaveStore::GetInt(PrefsKey::Money, 0);
+    report["totalUnlock"] = game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
     report["scene"] = world_->activeScene().buildIndex();
     report["frames"] = c.frameCount();
     report["gameSeconds"] = c.time();

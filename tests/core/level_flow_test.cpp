@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "core/core_components.h"
 #include "core/cutscene.h"
@@ -30,15 +28,8 @@ protected:
     }
     void TearDown() override { SaveStore::Uninstall(); }
 
-    // Headless frames take no wall time while the scene file is read on a
-    // worker thread, so each frame here also gives the worker a millisecond.
     bool StepUntilScene(int index, int maxFrames) {
-        return host.StepUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return scenes->activeSceneIndex() == index;
-            },
-            maxFrames);
+        return host.StepUntil([&] { return scenes->activeSceneIndex() == index; }, maxFrames);
     }
 
     std::set<std::string> Keys() const {

@@ -150,10 +150,13 @@ void SceneManager::OnFrameEnd(World&) {
     }
     for (size_t i = 0; i < background_.size();) {
         Background& b = *background_[i];
-        if (!b.ready.load() || (b.readError.empty() && !b.op->allowSceneActivation())) {
+        if (!b.op->allowSceneActivation()) {
             ++i;
             continue;
         }
+        // Once activation is allowed the scene comes in at this frame end,
+        // waiting for the reader if it is still busy: when a scene appears
+        // must not depend on how fast a thread ran, or runs would not repeat.
         b.worker.join();
         if (!b.readError.empty()) {
             error_ = b.readError;

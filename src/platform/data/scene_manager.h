@@ -60,8 +60,9 @@ public:
 
     // Queues a change to scene `index` at the end of this frame.
     void LoadScene(int index);
-    // Starts reading scene `index` in the background; it activates at a
-    // frame end once reading is done and the operation allows activation.
+    // Starts reading scene `index` in the background; it activates at the
+    // first frame end after the operation allows activation (waiting for the
+    // reader then if it is not done, so runs repeat frame for frame).
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int index);
     // Loads and activates now; call only between frames. False, with
     // error() set, when the data is bad.
