@@ -164,31 +164,27 @@ void RoutineScheduler::Destroy(Routine::Handle h) {
     h.destroy();
 }
 
-void RoutineScheduler::RunFrame() {
+template <class Pred>
+void RoutineScheduler::ResumeWhere(Pred&& ready) {
     ++depth_;
+    // Routines started during the pass wait for the next one.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         const Routine::Handle h = entries_[i];
         if (!h) continue;
         auto& p = h.promise();
-        if (p.running || p.stopRequested) continue;
-        if (Ready(p)) Resume(h);
+        if (!p.running && !p.stopRequested && ready(p)) Resume(h);
     }
     --depth_;
     if (depth_ == 0 && holes_) Compact();
 }
 
+void RoutineScheduler::RunFrame() {
+    ResumeWhere([this](const Routine::promise_type& p) { return Ready(p); });
+}
+
 void RoutineScheduler::RunPhysicsStep() {
-    ++depth_;
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Routine::Handle h = entries_[i];
-        if (!h) continue;
-        auto& p = h.promise();
-        if (!p.running && !p.stopRequested && p.wait == RoutineWait::PhysicsStep) Resume(h);
-    }
-    --depth_;
-    if (depth_ == 0 && holes_) Compact();
+    ResumeWhere([](const Routine::promise_type& p) { return p.wait == RoutineWait::PhysicsStep; });
 }
 
 void RoutineScheduler::Compact() {

@@ -47,6 +47,8 @@ private:
     void Destroy(Routine::Handle h);
     bool Ready(const Routine::promise_type& p) const;
     void Compact();
+    template <class Pred>
+    void ResumeWhere(Pred&& ready);
 
     const Clock& clock_;
     std::vector<Routine::Handle> entries_;

@@ -142,15 +142,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent, Scene* scene) {
     if (parent) return parent->AddChild(std::move(tree));
-    Scene* target = scene ? scene : active_.get();
-    SceneObject& ref = *tree;
-    tree->parent_ = nullptr;
-    tree->SetWorldRecursive(this, target);
-    tree->RecomputeActive(true);
-    tree->transform_.MarkDirty();
-    target->roots_.push_back(std::move(tree));
-    OnTreeAttached(ref);
-    return ref;
+    std::vector<std::unique_ptr<SceneObject>> one;
+    one.push_back(std::move(tree));
+    return *AdoptAll(std::move(one), scene).front();
 }
 
 std::vector<SceneObject*> World::AdoptAll(std::vector<std::unique_ptr<SceneObject>> trees,
@@ -221,23 +215,25 @@ void World::Destroy(Component& component) {
         destroyComponents_.push_back(&component);
 }
 
-void World::TearDown(SceneObject& object) {
-    for (Behaviour* b : BehavioursOf(object)) {
-        if (b->destroyed_) continue;
-        if (b->enableNotified_) {
-            b->enableNotified_ = false;
-            b->OnDisable();
-        }
-        routines_.StopAll(b);
-        if (b->awoken_) b->OnDestroy();
-        b->destroyed_ = true;
-        if (b->registered_) {
-            behaviours_[b->listIndex_] = nullptr;
-            behaviourHoles_ = true;
-            b->registered_ = false;
-        }
-        if (!b->started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), b), toStart_.end());
+void World::Retire(Behaviour& b) {
+    if (b.destroyed_) return;
+    if (b.enableNotified_) {
+        b.enableNotified_ = false;
+        b.OnDisable();
     }
+    routines_.StopAll(&b);
+    if (b.awoken_) b.OnDestroy();
+    b.destroyed_ = true;
+    if (b.registered_) {
+        behaviours_[b.listIndex_] = nullptr;
+        behaviourHoles_ = true;
+        b.registered_ = false;
+    }
+    if (!b.started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), &b), toStart_.end());
+}
+
+void World::TearDown(SceneObject& object) {
+    for (Behaviour* b : BehavioursOf(object)) Retire(*b);
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -249,22 +245,7 @@ void World::DestroyNow(SceneObject& object) {
 
 void World::DestroyComponentNow(Component& c) {
     SceneObject& o = c.object();
-    if (c.IsBehaviour()) {
-        auto& b = static_cast<Behaviour&>(c);
-        if (b.enableNotified_) {
-            b.enableNotified_ = false;
-            b.OnDisable();
-        }
-        routines_.StopAll(&b);
-        if (b.awoken_) b.OnDestroy();
-        b.destroyed_ = true;
-        if (b.registered_) {
-            behaviours_[b.listIndex_] = nullptr;
-            behaviourHoles_ = true;
-            b.registered_ = false;
-        }
-        if (!b.started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), &b), toStart_.end());
-    }
+    if (c.IsBehaviour()) Retire(static_cast<Behaviour&>(c));
     auto& list = o.components_;
     list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; }));
 }

@@ -158,6 +158,8 @@ private:
     void RefreshEnabled(SceneObject& root);
     void RefreshEnabled(Behaviour& b);
     void DestroyNow(SceneObject& object);
+    // Disable and destroy hooks of one behaviour, then out of every list.
+    void Retire(Behaviour& b);
     void TearDown(SceneObject& object);
     void DestroyComponentNow(Component& c);
     void DispatchEvents();
