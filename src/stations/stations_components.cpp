@@ -2,9 +2,13 @@
 
 #include "platform/data/component_registry.h"
 #include "stations/check_in_counter.h"
+#include "stations/immigration.h"
+#include "stations/immigration_manager.h"
 #include "stations/security_scanner.h"
 
 void RegisterStationsComponents(engine::ComponentRegistry& registry) {
     registry.Register<SecurityScanner>();
     registry.Register<CheckInCounter>();
+    registry.Register<ImmigrationManager>();
+    registry.Register<Immigration>();
 }

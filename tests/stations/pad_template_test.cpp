@@ -19,8 +19,8 @@ TEST_F(PadTemplateTest, ACounterOnThePadTemplatePaysAndUnlocks) {
     const std::string scene = R"({"name": "T", "objects": [
         {"template": "templates/unlock_pad.json", "name": "Counter", "position": [0, 0, 40],
          "components": [{"type": "CheckInCounter", "prefsName": "CheckIn_9",
-             "trigger": "/Counter", "unlockMoneyText": "/Counter/PadCanvas/PriceLabel/PriceText",
-             "lockCheckIn": "/Counter/Lock", "unlockCheckIn": "/Counter/Desk",
+             "trigger": "/Counter", "unlockMoneyText": "/Counter/Locked/PadCanvas/PriceLabel/PriceText",
+             "lockCheckIn": "/Counter/Locked", "unlockCheckIn": "/Counter/Desk",
              "serviceSpotCenter": [0, 1, 0], "serviceSpotSize": [3, 2, 3],
              "_CheckInCounterData": {"unlockMoney": 12, "isLock": true, "isEmployeeLock": true}}],
          "children": [{"name": "Desk", "active": false}]}]})";
@@ -29,14 +29,14 @@ TEST_F(PadTemplateTest, ACounterOnThePadTemplatePaysAndUnlocks) {
     auto* pad = Station<CheckInCounter>("Counter");
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->unlockMoneyText->text(), "12");
-    EXPECT_TRUE(world().FindByPath("Counter/Lock")->activeSelf());
+    EXPECT_TRUE(world().FindByPath("Counter/Locked")->activeSelf());
 
     ui->money = 50;
     PlaceOn(*pad);
     StepSeconds(2.f);
     EXPECT_FALSE(pad->isLock);
     EXPECT_EQ(ui->money, 38);
-    EXPECT_FALSE(world().FindByPath("Counter/Lock")->activeSelf());
+    EXPECT_FALSE(world().FindByPath("Counter/Locked")->activeSelf());
     EXPECT_TRUE(world().FindByPath("Counter/Desk")->activeSelf());
 }
 
