@@ -1,17 +1,20 @@
 // The shipped scene list and every scene in it load headless through the
 // scene manager with every component of the game registered, run a few
 // seconds without an error line, and the level scenes hold what a level
-// start needs.
+// start needs, the HUD switches and adverts wired included.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ads/ad_handler.h"
+#include "ads/ad_manager.h"
 #include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
 #include "core/save_store.h"
+#include "framework/audio_manager.h"
 #include "level_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/core/headless_host.h"
@@ -23,6 +26,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
+#include "player/player.h"
 
 namespace {
 
@@ -87,6 +91,18 @@ TEST_F(ShippedScenes, EveryListedSceneLoadsAndRunsWithoutErrors) {
             EXPECT_EQ(luo.startMoney->childCount(), 10);
             for (const UnlockObjects& g : luo._UnlockObjects) EXPECT_FALSE(g.objects.empty());
         }
+        // The wiring between the managers and the HUD, and the advert objects.
+        const AudioManager* audio = AudioManager::Instance();
+        ASSERT_NE(audio, nullptr);
+        for (const auto* buttons : {&audio->soundButtons, &audio->vibrationButtons}) {
+            ASSERT_EQ(buttons->size(), 2u);
+            EXPECT_TRUE((*buttons)[0] && (*buttons)[1]);
+        }
+        ASSERT_NE(Player::Instance(), nullptr);
+        EXPECT_NE(Player::Instance()->getOutButton, nullptr);
+        EXPECT_NE(AdHandler::Instance(), nullptr);
+        ASSERT_NE(AdManager::Instance(), nullptr);
+        EXPECT_FALSE(AdManager::Instance()->appKey.empty());
         const MainCamera* camera = MainCamera::Instance();
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->_LevelCameras.size(), 2u);
