@@ -18,36 +18,14 @@
 
 #include "core/save_records.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "stations/unlock_pad.h"
+#include "stations/staffed_desk.h"
 
-namespace engine {
-class BoxCollider;
-class SceneObject;
-}  // namespace engine
-
-class CheckInCounter : public engine::ComponentOf<CheckInCounter, UnlockPad> {
+class CheckInCounter : public engine::ComponentOf<CheckInCounter, StaffedDesk> {
 public:
     static constexpr std::string_view kTypeName = "CheckInCounter";
-    // Seconds between reshaping the pad into the service spot and enabling it,
-    // so the player standing there enters it afresh.
-    static constexpr float kServiceSpotDelay = 0.1f;
 
     // The record with the scene's starting values, replaced by the saved one.
     CheckInCounterData _CheckInCounterData;
-    bool isEmployeeLock = true;
-    engine::SceneObject* lockCheckIn = nullptr;
-    engine::SceneObject* unlockCheckIn = nullptr;
-    engine::SceneObject* counterEmployee = nullptr;
-    // The money-collecting volume used while a clerk works the counter.
-    engine::BoxCollider* collectTrigger = nullptr;
-    // The service spot `trigger` becomes once unlocked, in the object's local space.
-    engine::Vec3 serviceSpotCenter{0};
-    engine::Vec3 serviceSpotSize{0};
-    // A paid unlock moves the player to the counter's z - 1 when its z lies
-    // at or beyond either bound (Player::SecurityScannerMove).
-    float pushMin = 0;
-    float pushMax = 0;
 
     // The counter's unlock step.
     void UnlockTable();
@@ -62,7 +40,6 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
-    engine::SceneObject* UnlockedModel() const override { return unlockCheckIn; }
-    engine::SceneObject* LockedModel() const override { return lockCheckIn; }
+    // A paid unlock moves the player to the counter's z - 1.
     void PushPlayer() override;
 };

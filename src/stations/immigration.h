@@ -19,38 +19,18 @@
 
 #include "core/save_records.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "stations/unlock_pad.h"
+#include "stations/staffed_desk.h"
 
-namespace engine {
-class BoxCollider;
-class SceneObject;
-}  // namespace engine
 class ImmigrationManager;
 
-class Immigration : public engine::ComponentOf<Immigration, UnlockPad> {
+class Immigration : public engine::ComponentOf<Immigration, StaffedDesk> {
 public:
     static constexpr std::string_view kTypeName = "Immigration";
-    // Seconds between reshaping the pad into the service spot and enabling it,
-    // so the player standing there enters it afresh.
-    static constexpr float kServiceSpotDelay = 0.1f;
 
     // The record with the scene's starting values, replaced by the saved one.
     ImmigrationData _ImmigrationData;
-    bool isEmployeeLock = true;
-    engine::SceneObject* lockCheckIn = nullptr;
-    engine::SceneObject* unlockCheckIn = nullptr;
-    engine::SceneObject* counterEmployee = nullptr;
-    // The money-collecting volume used while staff work the desk.
-    engine::BoxCollider* collectTrigger = nullptr;
-    // The service spot `trigger` becomes once unlocked, in the object's local space.
-    engine::Vec3 serviceSpotCenter{0};
-    engine::Vec3 serviceSpotSize{0};
-    // A paid unlock moves the player to this z (same x and y) when its z lies
-    // at or beyond either bound (Player::SecurityScannerMove).
+    // A paid unlock moves the player to this z, the desk line.
     float pushZ = 0;
-    float pushMin = 0;
-    float pushMax = 0;
     ImmigrationManager* _immigrationManager = nullptr;
 
     // The desk's unlock step: puts a bought desk into service.
@@ -68,7 +48,5 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
-    engine::SceneObject* UnlockedModel() const override { return unlockCheckIn; }
-    engine::SceneObject* LockedModel() const override { return lockCheckIn; }
-    void PushPlayer() override;
+    void PushPlayer() override { PushPlayerTo(pushZ); }
 };

@@ -1,0 +1,76 @@
+#pragma once
+// StaffedDesk: the shared part of the stations whose desk is worked either by
+// the player standing at it or by a hired clerk (the check-in counter and the
+// immigration desk). Beside the unlock pad it keeps the clerk flag that goes
+// into the station's record, the locked and unlocked desk models, the clerk
+// figure, the clerk's money-collecting volume, the service spot the pad
+// volume turns into, and the bounds of the push that moves a paying player
+// in front of the desk.
+//
+// The station derives from it, names its record and its unlock step, and
+// calls OpenDesk() from that step. The models and volumes are objects of the
+// station's own tree; the desk refers to them.
+
+#include "platform/core/math.h"
+#include "stations/unlock_pad.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+}  // namespace engine
+
+class StaffedDesk : public UnlockPad {
+public:
+    // Seconds between reshaping the pad into the service spot and enabling it,
+    // so the player standing there enters it afresh.
+    static constexpr float kServiceSpotDelay = 0.1f;
+
+    bool isEmployeeLock = true;
+    engine::SceneObject* lockCheckIn = nullptr;
+    engine::SceneObject* unlockCheckIn = nullptr;
+    engine::SceneObject* counterEmployee = nullptr;
+    // The money-collecting volume used while a clerk works the desk.
+    engine::BoxCollider* collectTrigger = nullptr;
+    // The service spot `trigger` becomes once unlocked, in the object's local space.
+    engine::Vec3 serviceSpotCenter{0};
+    engine::Vec3 serviceSpotSize{0};
+    // A paid unlock moves the player in front of the desk when its z lies at
+    // or beyond either bound (Player::SecurityScannerMove).
+    float pushMin = 0;
+    float pushMax = 0;
+
+    template <class F>
+    static void DeclareFields(F& f) {
+        UnlockPad::DeclareFields(f);
+        f.Field("lockCheckIn", &StaffedDesk::lockCheckIn)
+            .Field("unlockCheckIn", &StaffedDesk::unlockCheckIn)
+            .Field("counterEmployee", &StaffedDesk::counterEmployee)
+            .Field("collectTrigger", &StaffedDesk::collectTrigger)
+            .Field("serviceSpotCenter", &StaffedDesk::serviceSpotCenter)
+            .Field("serviceSpotSize", &StaffedDesk::serviceSpotSize)
+            .Field("pushMin", &StaffedDesk::pushMin)
+            .Field("pushMax", &StaffedDesk::pushMax);
+    }
+
+protected:
+    // Shows the bought desk and opens it: with a hired clerk the collecting
+    // volume takes over from the pad; without one the pad becomes the spot
+    // where the player serves.
+    void OpenDesk();
+    // Moves the player to `z` in front of the desk, keeping x and y.
+    void PushPlayerTo(float z);
+
+    template <class R>
+    void ReadStaffedRecord(std::string_view savedText, R& record) {
+        ReadUnlockRecord(savedText, record);
+        isEmployeeLock = record.isEmployeeLock;
+    }
+    template <class R>
+    std::string WriteStaffedRecord(R& record) {
+        record.isEmployeeLock = isEmployeeLock;
+        return WriteUnlockRecord(record);
+    }
+
+    engine::SceneObject* UnlockedModel() const override { return unlockCheckIn; }
+    engine::SceneObject* LockedModel() const override { return lockCheckIn; }
+};
