@@ -559,30 +559,26 @@ void ContactTest(btCollisionWorld& world, const ColliderGeometry& g,
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                                 const Quat& rotation, uint32_t layerMask,
                                                 Triggers triggers) {
-    impl_->SyncForQuery();
     ColliderGeometry g;
     g.kind = ColliderGeometry::Kind::Box;
     g.position = center;
     g.rotation = rotation;
     g.halfExtents = glm::abs(halfExtents);
-    std::vector<Collider*> out;
-    ContactTest(
-        impl_->collision, g,
-        [&](const ColliderProxy& p) { return impl_->Accepts(p, layerMask, triggers); },
-        [&](ColliderProxy& p, const btVector3&, float distance) {
-            if (distance <= 0 && std::find(out.begin(), out.end(), p.collider) == out.end())
-                out.push_back(p.collider);
-        });
-    return out;
+    return Overlap(g, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                                    uint32_t layerMask, Triggers triggers) {
-    impl_->SyncForQuery();
     ColliderGeometry g;
     g.kind = ColliderGeometry::Kind::Sphere;
     g.position = center;
     g.radius = std::abs(radius);
+    return Overlap(g, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(const ColliderGeometry& g, uint32_t layerMask,
+                                             Triggers triggers) {
+    impl_->SyncForQuery();
     std::vector<Collider*> out;
     ContactTest(
         impl_->collision, g,

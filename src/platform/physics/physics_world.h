@@ -136,6 +136,9 @@ private:
     void Unregister(Collider& collider, bool notify);
     void Register(RigidBody& body);
     void Unregister(RigidBody& body);
+    // Colliders that the shape touches or contains.
+    std::vector<Collider*> Overlap(const ColliderGeometry& shape, uint32_t layerMask,
+                                   Triggers triggers);
 
     std::unique_ptr<Impl> impl_;
 };
