@@ -115,7 +115,12 @@ int WindowHost::EventFilter(void* self, SDL_Event* e) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             // Save now: the process may be frozen before the queue is read.
-            if (world && !host->inBackground_) world->DispatchPause(true);
+            // Going to the background also takes the focus away, and the game
+            // saves on focus changes, so both go out here, focus first.
+            if (world && !host->inBackground_) {
+                world->DispatchFocus(false);
+                world->DispatchPause(true);
+            }
             host->inBackground_ = true;
             return 0;
         case SDL_APP_TERMINATING:

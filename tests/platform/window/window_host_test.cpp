@@ -199,15 +199,15 @@ TEST_F(WindowHostTest, BackgroundPausesInsideTheEventFilterAtOnce) {
     SDL_Event e{};
     e.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&e);
-    EXPECT_EQ(log, std::vector<std::string>{"pause"}) << "no frame needed";
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause"})) << "no frame needed";
     e.type = SDL_APP_DIDENTERBACKGROUND;
     SDL_PushEvent(&e);
-    EXPECT_EQ(log.size(), 1u) << "one pause for the pair of events";
+    EXPECT_EQ(log.size(), 2u) << "one blur and one pause for the pair of events";
     e.type = SDL_APP_DIDENTERFOREGROUND;
     SDL_PushEvent(&e);
     window->PumpEvents();
     DrawFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume"}));
 }
 
 TEST_F(WindowHostTest, WindowEventsBecomeApplicationEvents) {
