@@ -35,6 +35,16 @@ void StaffedDesk::OpenDesk() {
     if (collectTrigger) Extentions::Hide(collectTrigger);
 }
 
+void StaffedDesk::HireClerk() {
+    isEmployeeLock = false;
+    // A clerk behind a locked pad would stand at no desk, and a collecting
+    // volume there would be entered as a second pad.
+    if (isLock) return;
+    if (collectTrigger) Extentions::Show(collectTrigger);
+    if (trigger) trigger->SetEnabled(false);
+    Extentions::Show(counterEmployee);
+}
+
 void StaffedDesk::PushPlayerTo(float z) {
     if (!_player) return;
     engine::Vec3 to = _player->transform().position();
