@@ -263,8 +263,8 @@ void UpgradeManager::LockAll() {
     for (size_t i = 0; i < _Upgrades.size(); ++i) {
         const Upgrades& entry = _Upgrades[i];
         const bool edge = i == 0 || i + 1 == _Upgrades.size();
-        SetInteractable(entry.buyButton, edge && entry._UpgradeData.level == 1 &&
-                                             money >= entry._UpgradeData.price);
+        SetInteractable(entry.buyButton,
+                        edge && entry._UpgradeData.level == 1 && money >= entry._UpgradeData.price);
     }
 }
 
@@ -414,9 +414,11 @@ void UpgradeManager::FirstUpgradeOfLevel() {
                 gm->confetti->Play();
             }
         }
-        Tweens::DelayedCall(kFirstUnlockDelay, [] {
-            if (GameManager* gm = GameManager::Instance()) gm->UnlockingObjects("");
-        })
+        Tweens::DelayedCall(kFirstUnlockDelay,
+                            [] {
+                                if (GameManager* gm = GameManager::Instance())
+                                    gm->UnlockingObjects("");
+                            })
             .SetRealTime(true)
             .SetTarget(object());
         const GameManager* gm = GameManager::Instance();
@@ -426,7 +428,8 @@ void UpgradeManager::FirstUpgradeOfLevel() {
                 tutorial->ChangeDestination();
         }
     };
-    engine::SceneObject* clerk = counter->counterEmployee ? counter->counterEmployee : &counter->object();
+    engine::SceneObject* clerk =
+        counter->counterEmployee ? counter->counterEmployee : &counter->object();
     if (!camera) {
         hire();
         return;

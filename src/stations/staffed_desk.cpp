@@ -29,8 +29,9 @@ void StaffedDesk::OpenDesk() {
         trigger->size = serviceSpotSize;
         trigger->SetEnabled(false);
         engine::BoxCollider* spot = trigger;
-        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] { spot->SetEnabled(true); })
-            .SetTarget(object());
+        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] {
+            spot->SetEnabled(true);
+        }).SetTarget(object());
     }
     if (collectTrigger) Extentions::Hide(collectTrigger);
 }
