@@ -36,6 +36,9 @@ public:
     int currentUnlockPrice = 0;
 
     void ChangeDestination();
+    // Hides the guide line; a paid pad calls it as its station opens. The
+    // line itself comes with the guide's drawing, which has nothing to hide yet.
+    void HideLine() {}
 
     void OnStart() override;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The pad tests' level: tests/fixtures/pad_station.json (the managers, a
 // player body, a check-in counter, an advert-capable pad and two lounges)
-// loaded into a headless world with the service stand-ins, on a save store
-// in a temporary folder. Restart() flushes the store and loads the scene
+// loaded into a headless world with the service stand-ins, on a plain and a
+// sealed save store in a temporary folder. Restart() flushes the store and loads the scene
 // again on it, as relaunching the game does.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "platform/core/tweens.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/pref_store.h"
+#include "platform/data/secure_store.h"
+#include "platform/data/store_key.h"
 #include "platform/data/scene_loader.h"
 #include "platform/services/services.h"
 #include "stations/check_in_counter.h"
@@ -36,7 +38,9 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-        SaveStore::Install(store.get(), nullptr);
+        sealed = std::make_unique<engine::SecureStore>(store->database(),
+                                                       engine::StoreKey::Generate());
+        SaveStore::Install(store.get(), sealed.get());
         RegisterAllComponents(registry);
         registry.Register<TestStation>();
         Load();
@@ -45,6 +49,7 @@ protected:
         host.reset();
         engine::Tweens::KillAll();
         SaveStore::Uninstall();
+        sealed.reset();
         store.reset();
         std::filesystem::remove_all(dir);
     }
@@ -89,6 +94,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<engine::PrefStore> store;
+    std::unique_ptr<engine::SecureStore> sealed;
     engine::ComponentRegistry registry;
     std::unique_ptr<engine::HeadlessHost> host;
     engine::Services* services = nullptr;
