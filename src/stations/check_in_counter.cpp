@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/prefs_key.h"
-#include "stations/pad_kinds.h"
 #include "player/player.h"
+#include "stations/pad_kinds.h"
 #include "travellers/traveller_manager.h"
 
 const PadRules& CheckInCounter::rules() const {
@@ -24,7 +24,9 @@ void CheckInCounter::ReadRecord(std::string_view savedText) {
     ReadStaffedRecord(savedText, _CheckInCounterData);
 }
 
-std::string CheckInCounter::WriteRecord() { return WriteStaffedRecord(_CheckInCounterData); }
+std::string CheckInCounter::WriteRecord() {
+    return WriteStaffedRecord(_CheckInCounterData);
+}
 
 void CheckInCounter::UnlockTable() {
     if (prefsName == "CheckIn_1" && _player) _player->unlockScanner = true;

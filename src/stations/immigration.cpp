@@ -32,7 +32,9 @@ void Immigration::ReadRecord(std::string_view savedText) {
     ReadStaffedRecord(savedText, _ImmigrationData);
 }
 
-std::string Immigration::WriteRecord() { return WriteStaffedRecord(_ImmigrationData); }
+std::string Immigration::WriteRecord() {
+    return WriteStaffedRecord(_ImmigrationData);
+}
 
 void Immigration::UnlockTable() {
     if (_immigrationManager) _immigrationManager->AddDesk(*this);

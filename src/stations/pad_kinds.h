@@ -9,21 +9,27 @@
 // accepts a reward only while it is still locked, and ends with sound,
 // haptic and confetti. What differs:
 //
-// | kind          | advert      | pays            | pop          | own unlock step     | report                 | state          |
-// |---------------|-------------|-----------------|--------------|---------------------|------------------------|----------------|
-// | CheckIn       | CheckInTable| stepped         | scene scale  | at pop start        | 1 s game, guide hidden | sealed record  |
-// | Scanner       | Scanner     | stepped         | scene scale  | 0.25 s after pop    | at pop start           | sealed record  |
-// | FirstScanner  | Scanner     | stepped         | scene scale  | 0.25 s after pop    | at pop start           | sealed record  |
-// | Immigration   | Immigration | stepped         | to (1, 1, 1) | at pop start        | 1 s real               | sealed record  |
-// | Lounge        | Lounge      | stepped         | to (1, 1, 1) | 0.25 s real after   | at pop start           | sealed record  |
-// | DutyFree      | DutyFreeShop| ramp            | none         | at once             | at once                | plain record   |
-// | Cafe          | Cafe        | stepped, no gate| to (1, 1, 1) | 0.25 s real after   | at pop start           | sealed record  |
-// | Taxi          | Taxi        | stepped, no gate| (20, 1, 20)  | 0.25 s after pop    | 3 s game               | sealed record  |
-// | Parking       | Parking     | stepped         | (20, 1, 20)  | 0.25 s after pop    | at pop start           | sealed record  |
-// | BusDepartures | none        | stepped, no gate| scene scale  | at pop start        | 3 s game               | sealed record  |
-// | BusArrivals   | none        | stepped, no gate| scene scale  | at pop start        | 0.5 s game             | sealed record  |
-// | LuggageCar    | none        | stepped, no gate| none         | at once             | at once                | sealed record  |
-// | Baggage       | none        | stepped, no gate| scene scale  | at pop start        | 1 s game               | one bool key   |
+// | kind          | advert       | pays   | pop        | own step         | report   | kept as  |
+// |---------------|--------------|--------|------------|------------------|----------|----------|
+// | CheckIn       | CheckInTable | steps  | scene size | at pop start     | 1 s      | sealed   |
+// | Scanner       | Scanner      | steps  | scene size | pop end + 0.25   | at once  | sealed   |
+// | FirstScanner  | Scanner      | steps  | scene size | pop end + 0.25   | at once  | sealed   |
+// | Immigration   | Immigration  | steps  | 1, 1, 1    | at pop start     | 1 s real | sealed   |
+// | Lounge        | Lounge       | steps  | 1, 1, 1    | pop end + 0.25 r | at once  | sealed   |
+// | DutyFree      | DutyFreeShop | ramp   | none       | at once          | at once  | plain    |
+// | Cafe          | Cafe         | steps* | 1, 1, 1    | pop end + 0.25 r | at once  | sealed   |
+// | Taxi          | Taxi         | steps* | 20, 1, 20  | pop end + 0.25   | 3 s      | sealed   |
+// | Parking       | Parking      | steps  | 20, 1, 20  | pop end + 0.25   | at once  | sealed   |
+// | BusDepartures | none         | steps* | scene size | at pop start     | 3 s      | sealed   |
+// | BusArrivals   | none         | steps* | scene size | at pop start     | 0.5 s    | sealed   |
+// | LuggageCar    | none         | steps* | none       | at once          | at once  | sealed   |
+// | Baggage       | none         | steps* | scene size | at pop start     | 1 s      | lock key |
+//
+// steps*: in steps without the money gate. Own step: the station's unlock
+// step, "pop end" once the 0.7 s pop is over ("r": real seconds). Report:
+// after the pop's start, in game seconds unless "real". Kept as: sealed, a
+// record through the game manager; plain, a record straight in the
+// preference store; lock key, one bool, the price not kept.
 //
 // UpgradeHire is the upgrade box's ring: standing on the box drains a ring
 // from full in 1 s and opens the panel where clerks are hired; leaving stops

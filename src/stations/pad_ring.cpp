@@ -16,16 +16,15 @@ void PadRing::Start(engine::Image& image, const PadRules& rules, const std::stri
     const float start = StartValue(rules);
     ring->SetFillAmount(start);
     auto round = std::make_shared<bool>(false);
-    engine::TweenHandle fill =
-        Tweens::Float([ring] { return ring->fillAmount(); },
-                      [ring](float v) { ring->SetFillAmount(v); }, EndValue(rules),
-                      rules.ringSeconds)
-            .SetEase(engine::Ease::Linear)
-            .SetTarget(ring->object())
-            .OnComplete([round, whenRound = std::move(whenRound)] {
-                *round = true;
-                if (whenRound) whenRound();
-            });
+    engine::TweenHandle fill = Tweens::Float([ring] { return ring->fillAmount(); },
+                                             [ring](float v) { ring->SetFillAmount(v); },
+                                             EndValue(rules), rules.ringSeconds)
+                                   .SetEase(engine::Ease::Linear)
+                                   .SetTarget(ring->object())
+                                   .OnComplete([round, whenRound = std::move(whenRound)] {
+                                       *round = true;
+                                       if (whenRound) whenRound();
+                                   });
     if (!perImage) {
         fill.SetId(sharedTag);
         return;

@@ -14,7 +14,7 @@ void StaffedDesk::SetVolume(engine::BoxCollider* volume, bool on) {
 std::string StaffedDesk::SceneDataProblem() const {
     if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
     if (collectTrigger && &collectTrigger->object() != &object())
-        return "collectTrigger is a BoxCollider of '" + collectTrigger->object().path() +
+        return "collectTrigger is a BoxCollider of '/" + collectTrigger->object().path() +
                "'; it must be one of the station's own object, whose behaviours hear its "
                "notifications";
     if (serviceSpotSize == engine::Vec3(0))

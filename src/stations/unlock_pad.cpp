@@ -92,7 +92,7 @@ void UnlockPad::SetBalance(int value) {
 std::string UnlockPad::SceneDataProblem() const {
     auto notOwn = [this](const engine::BoxCollider* volume, const char* field) -> std::string {
         if (!volume || &volume->object() == &object()) return {};
-        return std::string(field) + " is a BoxCollider of '" + volume->object().path() +
+        return std::string(field) + " is a BoxCollider of '/" + volume->object().path() +
                "'; it must be one of the station's own object, whose behaviours hear its "
                "notifications";
     };
@@ -469,9 +469,8 @@ void UnlockPad::PushPlayer(bool paid) {
             PushPlayerAlong(r.pushAxis, pushTo);
             break;
         case PadPushTo::Beside:
-            PushPlayerAlong(r.pushAxis,
-                            here < Along(player, r.pushAxis) ? here + r.pushOffset
-                                                             : here - r.pushOffset);
+            PushPlayerAlong(r.pushAxis, here < Along(player, r.pushAxis) ? here + r.pushOffset
+                                                                         : here - r.pushOffset);
             break;
     }
 }

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/save_store.h"
-#include "platform/data/scene_loader.h"
 #include "stations/pad_fixture.h"
 #include "stations/pad_kinds.h"
 
@@ -165,27 +164,7 @@ const Sequence kSequences[] = {
 
 class PadSequenceTest : public PadFixture, public ::testing::WithParamInterface<Sequence> {
 protected:
-    // One station of the kind: its pad, a locked model and an unlocked
-    // model kept at scale 2 in the scene.
-    TestStation& Build() {
-        const std::string scene = std::string(R"({"name": "Kind", "objects": [
-            {"name": "Station", "position": [0, 0, 80],
-             "components": [
-                {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.1, 0], "size": [2, 0.2, 2]},
-                {"type": "TestStation", "kind": ")") +
-                                  GetParam().name + R"(", "prefsName": "Kind_1",
-                 "trigger": "/Station", "lockedModel": "/Station/Locked",
-                 "unlockedModel": "/Station/Unlocked",
-                 "record": {"unlockMoney": 30, "isLock": true}}],
-             "children": [{"name": "Locked"},
-                          {"name": "Unlocked", "active": false, "scale": [2, 2, 2]}]}]})";
-        engine::SceneLoader loader(registry, std::string(AIRPORT_SOURCE_DIR) + "/assets");
-        world().AdoptAll(loader.LoadText(scene, "kind").roots);
-        Step();
-        auto* station = Station<TestStation>("Station");
-        EXPECT_NE(station, nullptr);
-        return *station;
-    }
+    TestStation& Build() { return AddStation("Station", GetParam().name, "[0, 0, 80]"); }
     static double On(const TestStation::Moment& m, Clock clock) {
         return clock == Clock::Game ? m.game : m.real;
     }
@@ -219,8 +198,8 @@ TEST_P(PadSequenceTest, StepReportPopAndStorageComeAsTheKindSays) {
     };
     EXPECT_NEAR(delay(station.reported, s.reportClock), s.report, kFrame) << "report";
     // The pop runs on game time, at half speed here.
-    const double pop = s.afterPop ? UnlockPad::kPopSeconds / (s.stepClock == Clock::Real ? 0.5 : 1.0)
-                                  : 0.0;
+    const double pop =
+        s.afterPop ? UnlockPad::kPopSeconds / (s.stepClock == Clock::Real ? 0.5 : 1.0) : 0.0;
     EXPECT_NEAR(delay(station.stepRan, s.stepClock), pop + s.stepDelay, 2 * kFrame) << "own step";
     if (s.report > 0) {
         const Clock other = s.reportClock == Clock::Game ? Clock::Real : Clock::Game;
@@ -234,7 +213,7 @@ TEST_P(PadSequenceTest, StepReportPopAndStorageComeAsTheKindSays) {
     EXPECT_NEAR(scale.z, s.popped.z, 1e-3f);
 
     gm->SaveData();
-    const std::string key = "TestStationKind_1";
+    const std::string key = "TestStationStation";
     const std::string plain = SaveStore::Plain().GetString(key);
     const std::string sealed = SaveStore::Secure().GetString(key);
     switch (s.storage) {

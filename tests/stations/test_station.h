@@ -32,19 +32,32 @@ enum class TestKind {
 
 inline const PadRules& RulesOf(TestKind kind) {
     switch (kind) {
-        case TestKind::CheckIn: return PadKinds::CheckIn();
-        case TestKind::Scanner: return PadKinds::Scanner();
-        case TestKind::FirstScanner: return PadKinds::FirstScanner();
-        case TestKind::Immigration: return PadKinds::Immigration();
-        case TestKind::Lounge: return PadKinds::Lounge();
-        case TestKind::DutyFree: return PadKinds::DutyFree();
-        case TestKind::Cafe: return PadKinds::Cafe();
-        case TestKind::Taxi: return PadKinds::Taxi();
-        case TestKind::Parking: return PadKinds::Parking();
-        case TestKind::BusDepartures: return PadKinds::BusDepartures();
-        case TestKind::BusArrivals: return PadKinds::BusArrivals();
-        case TestKind::LuggageCar: return PadKinds::LuggageCar();
-        case TestKind::Baggage: return PadKinds::Baggage();
+        case TestKind::CheckIn:
+            return PadKinds::CheckIn();
+        case TestKind::Scanner:
+            return PadKinds::Scanner();
+        case TestKind::FirstScanner:
+            return PadKinds::FirstScanner();
+        case TestKind::Immigration:
+            return PadKinds::Immigration();
+        case TestKind::Lounge:
+            return PadKinds::Lounge();
+        case TestKind::DutyFree:
+            return PadKinds::DutyFree();
+        case TestKind::Cafe:
+            return PadKinds::Cafe();
+        case TestKind::Taxi:
+            return PadKinds::Taxi();
+        case TestKind::Parking:
+            return PadKinds::Parking();
+        case TestKind::BusDepartures:
+            return PadKinds::BusDepartures();
+        case TestKind::BusArrivals:
+            return PadKinds::BusArrivals();
+        case TestKind::LuggageCar:
+            return PadKinds::LuggageCar();
+        case TestKind::Baggage:
+            return PadKinds::Baggage();
     }
     return PadKinds::Lounge();
 }

@@ -208,8 +208,12 @@ struct VolumeWitness : ComponentOf<VolumeWitness, Behaviour> {
     static std::string Side(const Collider& volume) {
         return static_cast<const BoxCollider&>(volume).center.x > 1.f ? "east" : "west";
     }
-    void OnVolumeEnter(Collider& volume, Collider&) override { log.push_back("enter:" + Side(volume)); }
-    void OnVolumeExit(Collider& volume, Collider&) override { log.push_back("exit:" + Side(volume)); }
+    void OnVolumeEnter(Collider& volume, Collider&) override {
+        log.push_back("enter:" + Side(volume));
+    }
+    void OnVolumeExit(Collider& volume, Collider&) override {
+        log.push_back("exit:" + Side(volume));
+    }
 };
 
 TEST_F(TriggerTest, AnObjectWithTwoVolumesIsToldWhichOneFired) {
@@ -221,8 +225,8 @@ TEST_F(TriggerTest, AnObjectWithTwoVolumesIsToldWhichOneFired) {
     east.center = Vec3(2, 0, 0);
     auto& witness = pad->object().AddComponent<VolumeWitness>();
     Walk(80);
-    EXPECT_EQ(witness.log, (std::vector<std::string>{"enter:west", "enter:east", "exit:west",
-                                                     "exit:east"}));
+    EXPECT_EQ(witness.log,
+              (std::vector<std::string>{"enter:west", "enter:east", "exit:west", "exit:east"}));
     // The one-argument form still hears every pair.
     EXPECT_EQ(padLog->Transitions(), (std::vector<std::string>{"enter:Player", "enter:Player",
                                                                "exit:Player", "exit:Player"}));
