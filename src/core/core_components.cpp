@@ -1,5 +1,6 @@
 #include "core/core_components.h"
 
+#include "core/arrow.h"
 #include "core/cutscene.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
@@ -17,4 +18,5 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpgradeManager>();
     registry.Register<SceneMaterials>();
     registry.Register<UIManager>();
+    registry.Register<Arrow>();
 }
