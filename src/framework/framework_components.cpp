@@ -1,10 +1,12 @@
 #include "framework/framework_components.h"
 
 #include "framework/audio_manager.h"
+#include "framework/settings_manager.h"
 #include "framework/tavrin_analytics.h"
 #include "platform/data/component_registry.h"
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<TAVRIN::TavrinAnalytics>();
     registry.Register<AudioManager>();
+    registry.Register<TAVRIN::SettingsManager>();
 }
