@@ -1,6 +1,7 @@
 #include "framework/framework_components.h"
 
 #include "framework/audio_manager.h"
+#include "framework/notification_manager.h"
 #include "framework/settings_manager.h"
 #include "framework/tavrin_analytics.h"
 #include "platform/data/component_registry.h"
@@ -9,4 +10,5 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<TAVRIN::TavrinAnalytics>();
     registry.Register<AudioManager>();
     registry.Register<TAVRIN::SettingsManager>();
+    registry.Register<TAVRIN::NotificationManager>();
 }
