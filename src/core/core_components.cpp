@@ -2,6 +2,7 @@
 
 #include "core/arrow.h"
 #include "core/cutscene.h"
+#include "core/developer_panel.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
 #include "core/scene_materials.h"
@@ -19,4 +20,5 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<SceneMaterials>();
     registry.Register<UIManager>();
     registry.Register<Arrow>();
+    registry.Register<DeveloperPanel>();
 }

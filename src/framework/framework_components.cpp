@@ -1,6 +1,7 @@
 #include "framework/framework_components.h"
 
 #include "framework/audio_manager.h"
+#include "framework/developer_options.h"
 #include "framework/notification_manager.h"
 #include "framework/settings_manager.h"
 #include "framework/tavrin_analytics.h"
@@ -11,4 +12,5 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
     registry.Register<AudioManager>();
     registry.Register<TAVRIN::SettingsManager>();
     registry.Register<TAVRIN::NotificationManager>();
+    registry.Register<TAVRIN::DeveloperOptions>();
 }
