@@ -4,6 +4,7 @@
 #include "core/cutscene.h"
 #include "core/developer_panel.h"
 #include "core/game_manager.h"
+#include "core/level_reward.h"
 #include "core/main_camera.h"
 #include "core/scene_materials.h"
 #include "core/tutorial_manager.h"
@@ -21,4 +22,5 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>();
     registry.Register<Arrow>();
     registry.Register<DeveloperPanel>();
+    registry.Register<LevelReward>();
 }
