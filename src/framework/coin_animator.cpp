@@ -53,8 +53,12 @@ engine::Vec2 CoinAnimator::CoinSize() const {
 void CoinAnimator::OnAwake() {
     Singleton<CoinAnimator>::OnAwake();
     if (!_canvas) {
+        // Its own canvas, the one it sits under, else the scene's first.
+        const auto* rect = object().GetComponent<engine::RectElement>();
         if (auto* own = object().GetComponent<engine::Canvas>()) {
             _canvas = &own->object();
+        } else if (engine::Canvas* above = rect ? rect->canvas() : nullptr) {
+            _canvas = &above->object();
         } else if (auto* any = world()->FindBehaviour<engine::Canvas>()) {
             _canvas = &any->object();
         } else {
