@@ -18,8 +18,9 @@ void LevelReward::OnEnable() {
 engine::Routine LevelReward::Give() {
     TAVRIN::ItemManager* items = itemManager ? itemManager : TAVRIN::ItemManager::Instance();
     if (!items || items->_items.empty()) {
-        engine::LogError("LevelReward: no ItemManager with items to give progress to; point "
-                         "itemManager at the reward card's ItemManager");
+        engine::LogError(
+            "LevelReward: no ItemManager with items to give progress to; point "
+            "itemManager at the reward card's ItemManager");
         co_return;
     }
     TAVRIN::Item* next = items->NextItem();

@@ -146,7 +146,8 @@ void AudioManager::ApplySwitches() {
     const bool soundOn = SaveStore::GetBool(kMusicKey, true);
     const bool vibrationOn = SaveStore::GetBool(kVibrationKey, true);
     audio().SetPaused(!soundOn || (settings && settings->SoundStatus()));
-    if (engine::Haptics* h = haptics()) h->SetActive(vibrationOn && (!settings || settings->VibrateStatue()));
+    if (engine::Haptics* h = haptics())
+        h->SetActive(vibrationOn && (!settings || settings->VibrateStatue()));
 }
 
 void AudioManager::ToggleButton(const std::vector<engine::SceneObject*>& buttons,

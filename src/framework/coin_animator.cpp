@@ -40,7 +40,8 @@ void CoinAnimator::DeclareFields(engine::Fields<CoinAnimator>& f) {
 
 engine::Vec2 CoinAnimator::CoinSize() const {
     if (_useTemplate) {
-        const auto* r = _coinTemplate ? _coinTemplate->GetComponent<engine::RectElement>() : nullptr;
+        const auto* r =
+            _coinTemplate ? _coinTemplate->GetComponent<engine::RectElement>() : nullptr;
         return r ? r->sizeDelta() : _size;
     }
     if (_useDefaultSize && world())
@@ -123,9 +124,15 @@ void CoinAnimator::AnimateCoins() {
         areaCentre_ = canvas->rect().center();
     }
     switch (_coinSimulationType) {
-        case CoinSimulationType::Linear: StartRoutine(LinearBurst()); break;
-        case CoinSimulationType::Crowd: StartRoutine(CrowdBurst(false)); break;
-        case CoinSimulationType::Both: StartRoutine(CrowdBurst(true)); break;
+        case CoinSimulationType::Linear:
+            StartRoutine(LinearBurst());
+            break;
+        case CoinSimulationType::Crowd:
+            StartRoutine(CrowdBurst(false));
+            break;
+        case CoinSimulationType::Both:
+            StartRoutine(CrowdBurst(true));
+            break;
     }
 }
 
@@ -178,8 +185,9 @@ engine::SceneObject* CoinAnimator::NewCoin(const engine::Vec2& canvasPoint) {
     coin.SetActive(true);
     auto* rect = coin.GetComponent<engine::RectElement>();
     if (!rect) {
-        engine::LogError("CoinAnimator: the coin has no RectElement, so it cannot fly; give the "
-                         "coin template one");
+        engine::LogError(
+            "CoinAnimator: the coin has no RectElement, so it cannot fly; give the "
+            "coin template one");
         world()->Destroy(coin);
         return nullptr;
     }

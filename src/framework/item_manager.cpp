@@ -205,8 +205,8 @@ void ItemManager::Unlocked(const Item& item) {
     OnItemUnlocked().Invoke(item);
     if (_itemSlider) {
         punch_.Kill(true);
-        punch_ = engine::Tweens::PunchScale(_itemSlider->transform(), engine::Vec3(kPunch, kPunch, 0.f),
-                                            kPunchSeconds)
+        punch_ = engine::Tweens::PunchScale(_itemSlider->transform(),
+                                            engine::Vec3(kPunch, kPunch, 0.f), kPunchSeconds)
                      .SetTarget(*_itemSlider);
     }
 }
@@ -215,7 +215,8 @@ engine::SceneObject* ItemManager::FindCanvas() {
     if (_canvas) return _canvas;
     engine::World* w = world();
     if (!w) return nullptr;
-    if (engine::SceneObject* named = w->Find("Canvas"); named && named->GetComponent<engine::Canvas>())
+    if (engine::SceneObject* named = w->Find("Canvas");
+        named && named->GetComponent<engine::Canvas>())
         return _canvas = named;
     if (auto* any = w->FindBehaviour<engine::Canvas>()) return _canvas = &any->object();
     return nullptr;

@@ -30,8 +30,7 @@ void NotificationManager::OnWake() {
     instance_ = this;
     if (engine::NotificationService* service = Service(world())) {
         service->CancelAll();
-        service->RegisterChannel(
-            {CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION, kImportanceHigh});
+        service->RegisterChannel({CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION, kImportanceHigh});
     }
 }
 

@@ -115,7 +115,8 @@ void SettingsManager::OpenLink(const std::string& url, std::string_view what) {
 }
 
 void SettingsManager::OpenPrivacyPolicy() {
-    if (const GameSettings* s = GameSettings::Instance()) OpenLink(s->PrivacyPolicy(), "privacy policy");
+    if (const GameSettings* s = GameSettings::Instance())
+        OpenLink(s->PrivacyPolicy(), "privacy policy");
 }
 
 void SettingsManager::OpenAppURL() {

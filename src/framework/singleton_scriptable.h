@@ -59,9 +59,10 @@ public:
         } else {
             if (copies.size() > 1)
                 engine::LogWarning(
-                    "[SingletonScriptable<" + type + ">] There should never be more than one "
-                    "SingletonScriptable of type " + type + " in the scene, but " +
-                    std::to_string(copies.size()) +
+                    "[SingletonScriptable<" + type +
+                    ">] There should never be more than one "
+                    "SingletonScriptable of type " +
+                    type + " in the scene, but " + std::to_string(copies.size()) +
                     " were found. The first instance found will be used, and all others will be "
                     "destroyed.");
             if (!LoadFile(copies.front(), engine::FieldsOf<T>(), asset.get()))

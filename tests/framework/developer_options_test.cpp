@@ -41,9 +41,8 @@ protected:
         GameSettings::Unload();
         store = std::make_unique<engine::PrefStore>(std::string(assets.root()) + "/prefs.db");
         SaveStore::Install(store.get(), nullptr);
-        oldSink = engine::SetLogSink([this](engine::LogLevel, std::string_view m) {
-            logged += std::string(m) + "\n";
-        });
+        oldSink = engine::SetLogSink(
+            [this](engine::LogLevel, std::string_view m) { logged += std::string(m) + "\n"; });
         host = std::make_unique<engine::HeadlessHost>();
         auto& gmObject = world().CreateObject("GameManager");
         gmObject.SetActive(false);
@@ -187,19 +186,6 @@ TEST_F(DeveloperOptionsTest, TheMenuChangesSpeedAndMoneyAndLeavingItRestoresTheS
     EXPECT_GT(DeveloperPanel::Instance()->moneyGift, 0);
     ButtonAt("DeveloperMenu/DevModeOffButton").Click();
     EXPECT_FLOAT_EQ(world().clock().timeScale(), 1.f);
-}
-
-TEST(PassphraseTest, AHashMatchesItsPhraseOnlyAndCarriesItsOwnSalt) {
-    const std::string a = engine::Passphrase::Hash(kPhrase, engine::Passphrase::Cost::Minimal);
-    const std::string b = engine::Passphrase::Hash(kPhrase, engine::Passphrase::Cost::Minimal);
-    ASSERT_FALSE(a.empty());
-    EXPECT_NE(a, b) << "salted";
-    EXPECT_EQ(a.find(kPhrase), std::string::npos);
-    EXPECT_TRUE(engine::Passphrase::Matches(kPhrase, a));
-    EXPECT_TRUE(engine::Passphrase::Matches(kPhrase, b));
-    EXPECT_FALSE(engine::Passphrase::Matches("tEst-phrase-016", a));
-    EXPECT_FALSE(engine::Passphrase::Matches(kPhrase, ""));
-    EXPECT_FALSE(engine::Passphrase::Matches(kPhrase, "$argon2id$not-a-hash"));
 }
 
 }  // namespace

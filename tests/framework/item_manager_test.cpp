@@ -45,9 +45,8 @@ protected:
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
         SaveStore::Install(store.get(), nullptr);
         RegisterAllComponents(registry);
-        oldSink = engine::SetLogSink([this](engine::LogLevel, std::string_view m) {
-            logged.emplace_back(m);
-        });
+        oldSink = engine::SetLogSink(
+            [this](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
     }
     void TearDown() override {
         engine::Tweens::KillAll();
@@ -79,7 +78,9 @@ protected:
         ASSERT_NE(coins, nullptr);
     }
     engine::World& world() { return host->world(); }
-    float fill() const { return reward->FindChild("NewItem/FillImage")->GetComponent<engine::Image>()->fillAmount(); }
+    float fill() const {
+        return reward->FindChild("NewItem/FillImage")->GetComponent<engine::Image>()->fillAmount();
+    }
     std::string progressText() const { return items->_progressText->text(); }
     bool titleShown() const { return items->_titleText->object().activeSelf(); }
     // A level end: the panel shows, the burst flies, the share counts up.
@@ -192,7 +193,8 @@ TEST_F(ItemTest, AnItemManagerWithoutADisplayBuildsOneUnderTheCanvas) {
     engine::SceneObject* built = canvas.FindChild("NewItem");
     ASSERT_NE(built, nullptr);
     EXPECT_NE(built->FindChild("Background"), nullptr);
-    EXPECT_NEAR(built->FindChild("FillImage")->GetComponent<engine::Image>()->fillAmount(), 1.f, 1e-4f);
+    EXPECT_NEAR(built->FindChild("FillImage")->GetComponent<engine::Image>()->fillAmount(), 1.f,
+                1e-4f);
     ASSERT_NE(canvas.FindChild("TitleText"), nullptr);
     EXPECT_EQ(canvas.FindChild("TitleText")->GetComponent<engine::Text>()->text(), "CAP UNLOCKED");
     EXPECT_TRUE(canvas.FindChild("TitleText")->activeSelf());

@@ -13,23 +13,23 @@
 #include "framework/game_settings.h"
 #include "framework/settings_manager.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_components.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/data/asset_dir.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/pref_store.h"
 #include "platform/data/scene_loader.h"
-#include "platform/audio/audio_components.h"
-#include "platform/data/asset_dir.h"
 #include "platform/services/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_components.h"
 
 namespace {
 
-using ::testing::HasSubstr;
 using TAVRIN::GameSettings;
 using TAVRIN::SettingsManager;
+using ::testing::HasSubstr;
 
 constexpr const char* kSettings = R"({"soundStatus": false, "vibrateStatus": true,
     "url_Android_PrivacyPolicy": "https://example.com/privacy",
@@ -81,7 +81,9 @@ protected:
     }
     engine::World& world() { return host->world(); }
     engine::Button& ButtonAt(const char* path) {
-        return *world().FindByPath(std::string("SettingsPanel/") + path)->GetComponent<engine::Button>();
+        return *world()
+                    .FindByPath(std::string("SettingsPanel/") + path)
+                    ->GetComponent<engine::Button>();
     }
     bool Shown(const char* path) {
         return world().FindByPath(std::string("SettingsPanel/") + path)->activeInHierarchy();

@@ -48,11 +48,12 @@ std::vector<std::filesystem::path> DataAssetBase::FindAll(std::string_view asset
     std::vector<fs::path> found;
     std::error_code ec;
     const fs::path root = assetRoot();
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
-                                             ec),
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
          end;
          !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == fileName && it->is_regular_file(ec)) found.push_back(it->path());
+        if (it->path().filename() == fileName && it->is_regular_file(ec))
+            found.push_back(it->path());
     }
     auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
     std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) {

@@ -140,7 +140,8 @@ SpritePixels Suitcase() {
         for (float x : {-0.45f, 0.45f})
             Over(c, {0.62f, 0.36f, 0.12f, 1},
                  Cover((std::abs(p.x - x) - 0.07f) / t) * Cover(body / t));
-        Over(c, {1.f, 0.84f, 0.42f, 1}, Cover((std::abs(p.y - 0.42f) - 0.05f) / t) * Cover(body / t));
+        Over(c, {1.f, 0.84f, 0.42f, 1},
+             Cover((std::abs(p.y - 0.42f) - 0.05f) / t) * Cover(body / t));
         return c;
     });
 }
@@ -156,7 +157,8 @@ SpritePixels Aeroplane() {
         Rgba c{0, 0, 0, 0};
         Over(c, {0.18f, 0.44f, 0.84f, 1}, Cover(std::min(wing, tail) / t));
         Over(c, {0.96f, 0.97f, 0.98f, 1}, Cover(fuselage / t));
-        Over(c, {0.16f, 0.2f, 0.26f, 1}, Cover(BoxDistance(p, {0.f, 0.66f}, {0.07f, 0.1f}, 0.06f) / t));
+        Over(c, {0.16f, 0.2f, 0.26f, 1},
+             Cover(BoxDistance(p, {0.f, 0.66f}, {0.07f, 0.1f}, 0.06f) / t));
         return c;
     });
 }
@@ -170,7 +172,8 @@ SpritePixels Star() {
         const float sector = 2.f * kPi / 5.f;
         const float a = std::fmod(std::abs(angle) + sector * 0.5f, sector) - sector * 0.5f;
         const Vec2 q = glm::length(p) * Vec2(std::abs(std::sin(a)), std::cos(a));
-        const Vec2 tip{0.f, 0.94f}, valley{0.38f * std::sin(sector * 0.5f), 0.38f * std::cos(sector * 0.5f)};
+        const Vec2 tip{0.f, 0.94f},
+            valley{0.38f * std::sin(sector * 0.5f), 0.38f * std::cos(sector * 0.5f)};
         const Vec2 edge = valley - tip;
         const float h = std::clamp(glm::dot(q - tip, edge) / glm::dot(edge, edge), 0.f, 1.f);
         const float side = edge.x * (q.y - tip.y) - edge.y * (q.x - tip.x);
