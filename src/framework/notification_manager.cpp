@@ -52,15 +52,19 @@ void NotificationManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void NotificationManager::Update(bool paused, bool focused) {
+    // Leaving gives two signals (focus, then background) and so does coming
+    // back, in either order: the first of each counts. A return that left
+    // reminders behind would let them fire while the player plays.
+    const bool leaving = (paused && !paused_) || (!focused && focused_);
+    const bool returning = (!paused && paused_) || (focused && !focused_);
     paused_ = paused;
     focused_ = focused;
     if (instance_ != this) return;
-    const bool away = paused_ || !focused_;
-    if (away == away_) return;
-    away_ = away;
-    if (away) {
+    if (!away_ && leaving) {
+        away_ = true;
         Send();
-    } else {
+    } else if (away_ && returning) {
+        away_ = false;
         Cancel();
     }
 }

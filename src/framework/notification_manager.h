@@ -3,8 +3,8 @@
 // application goes to the background or loses the focus it schedules one
 // repeating local notification per entry of `notificationFireTimes`, each
 // with a text chosen at random from `notifications`, on the game's channel;
-// when the application is back (in the foreground and focused) it cancels
-// them all. At creation it also cancels whatever an earlier run left
+// at the first sign of its return (back in the foreground, or focused again)
+// it cancels them all. At creation it also cancels whatever an earlier run left
 // pending and registers the channel.
 //
 // One lives for the whole process: it sits in the loader scene, marks its
@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    // Schedules on the way out and cancels on the way back, once each.
+    // Schedules on the first sign of leaving, cancels on the first of returning.
     void Update(bool paused, bool focused);
     void Send();
     void Cancel();

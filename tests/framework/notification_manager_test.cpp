@@ -106,16 +106,41 @@ TEST_F(NotificationManagerTest, GoingAwaySchedulesOneRepeatingNotificationPerDel
     EXPECT_EQ(Pending(), 0u) << "coming back removes them all";
 }
 
-TEST_F(NotificationManagerTest, FocusAndPauseTogetherScheduleOnceAndCancelWhenBothAreBack) {
-    Launch();
-    world().DispatchFocus(false);
-    EXPECT_EQ(Pending(), 3u);
-    world().DispatchPause(true);
-    EXPECT_EQ(Pending(), 3u) << "still away: nothing twice";
-    world().DispatchFocus(true);
-    EXPECT_EQ(Pending(), 3u) << "focused but still in the background";
-    world().DispatchPause(false);
-    EXPECT_EQ(Pending(), 0u);
+TEST_F(NotificationManagerTest, LeavingSchedulesOnceAndTheFirstSignOfReturnCancels) {
+    // Focus and background come in either order, going and coming back.
+    struct Case {
+        bool focusFirstOut, focusFirstBack;
+    };
+    for (const Case c :
+         {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("out ") + (c.focusFirstOut ? "focus" : "pause") + ", back " +
+                     (c.focusFirstBack ? "focus" : "pause"));
+        Launch();
+        auto out = [&](bool focus) {
+            if (focus) {
+                world().DispatchFocus(false);
+            } else {
+                world().DispatchPause(true);
+            }
+        };
+        auto back = [&](bool focus) {
+            if (focus) {
+                world().DispatchFocus(true);
+            } else {
+                world().DispatchPause(false);
+            }
+        };
+        out(c.focusFirstOut);
+        EXPECT_EQ(Pending(), 3u);
+        out(!c.focusFirstOut);
+        EXPECT_EQ(Pending(), 3u) << "still away: nothing twice";
+        back(c.focusFirstBack);
+        EXPECT_EQ(Pending(), 0u);
+        back(!c.focusFirstBack);
+        EXPECT_EQ(Pending(), 0u);
+        out(c.focusFirstOut);
+        EXPECT_EQ(Pending(), 3u) << "and again on the next departure";
+    }
 }
 
 TEST_F(NotificationManagerTest, ANewLaunchClearsWhatTheLastOneLeftPending) {
