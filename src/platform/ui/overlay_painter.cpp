@@ -164,7 +164,19 @@ void OverlayPainter::DrawImage(const Image& image, const PixelRect& rect, const 
     const Vec2 uvMin = uv ? uv->min : Vec2(white.x, white.y);
     const Vec2 uvMax = uv ? uv->max : Vec2(white.x, white.y);
 
-    if (uv && image.sliced() && uv->border > 0 && image.fillMethod() == FillMethod::None) {
+    // A sliced bar filling from the left grows as a shorter sliced shape, so
+    // its rounded ends stay round at any amount.
+    const bool slicedBar =
+        image.fillMethod() == FillMethod::Horizontal && image.fillOrigin() == FillOrigin::Left;
+    if (uv && image.sliced() && uv->border > 0 &&
+        (image.fillMethod() == FillMethod::None || slicedBar)) {
+        PixelRect shape = rect;
+        if (slicedBar) {
+            const float amount = std::clamp(image.fillAmount(), 0.f, 1.f);
+            if (amount <= 0.f) return;
+            shape.bottomRight.x = rect.topLeft.x + rect.size().x * amount;
+        }
+        const PixelRect& rect = shape;
         // Nine quads: the border keeps its size (in canvas units, one per
         // texel), shrunk when the rectangle is too small for it.
         const Vec2 size = rect.size();

@@ -2,7 +2,8 @@
 // SpriteLibrary: the overlay's textures, made in code and looked up by name.
 // Built in: "circle" (a disc), "ring" (a circle outline), "coin" (a gold
 // coin), "arrow" (pointing up), "play" (a triangle pointing right, the
-// advert mark), "roundedRect" (sliceable, border 24 texels).
+// advert mark), "roundedRect" (sliceable, border 24 texels), "star" (the
+// level-complete stars).
 // Shapes other than the coin are white with soft edges so an Image's colour
 // tints them. More sprites can be added at run time; the painter notices
 // the change (version) and rebuilds its texture atlas.
