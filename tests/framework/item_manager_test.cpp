@@ -187,7 +187,7 @@ TEST_F(ItemTest, AnItemManagerWithoutADisplayBuildsOneUnderTheCanvas) {
     auto& manager = o.AddComponent<ItemManager>();
     manager._autoCreateItem = true;
     manager._useItemNameAsTitle = true;
-    manager._items = {{"Cap", "Cap", "star"}};
+    manager._items = {{"Cap", "Cap", "goldStar"}};
     manager.UnlockItem(100);
     host->StepSeconds(1.5f);
     engine::SceneObject* built = canvas.FindChild("NewItem");

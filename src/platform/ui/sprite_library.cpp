@@ -94,6 +94,26 @@ SpritePixels Play() {
     });
 }
 
+SpritePixels Star() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A five-pointed star: the distance to the nearest of its ten edges,
+        // folded into one slice of the circle.
+        const float pi = 3.14159265f;
+        const float slice = 2.f * pi / 5.f;
+        float a = std::atan2(p.x, p.y);
+        a = std::fmod(a + slice * 0.5f + 4.f * pi, slice) - slice * 0.5f;
+        const float r = glm::length(p);
+        const Vec2 q{std::abs(std::sin(a)) * r, std::cos(a) * r};
+        // The edge from the tip (0, 0.92) to the inner corner at 36°.
+        const Vec2 tip{0.f, 0.92f};
+        const Vec2 inner{std::sin(slice * 0.5f) * 0.4f, std::cos(slice * 0.5f) * 0.4f};
+        const Vec2 e = inner - tip;
+        const Vec2 n = glm::normalize(Vec2(e.y, -e.x));
+        const float side = glm::dot(q - tip, n);
+        return Rgba{1, 1, 1, Cover(-side / t)};
+    });
+}
+
 SpritePixels RoundedRect() {
     constexpr int kSize = 64;
     constexpr float kRadius = 22.f;  // texels
@@ -163,7 +183,7 @@ SpritePixels Aeroplane() {
     });
 }
 
-SpritePixels Star() {
+SpritePixels GoldStar() {
     return Paint(128, [](Vec2 p, float t) {
         // A five-pointed star: the distance to the nearest edge of one
         // point, folded into a tenth of the turn.
@@ -196,6 +216,7 @@ SpriteLibrary::SpriteLibrary() {
     sprites_["roundedRect"] = RoundedRect();
     sprites_["suitcase"] = Suitcase();
     sprites_["aeroplane"] = Aeroplane();
+    sprites_["goldStar"] = GoldStar();
     sprites_["star"] = Star();
 }
 
