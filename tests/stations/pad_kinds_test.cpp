@@ -2,7 +2,8 @@
 // confetti, the push and the guide line, and each kind's unlock sequence
 // played once on a small station of that kind: when its own unlock step
 // runs and when the unlock is reported (on which clock), what the pop
-// leaves the unlocked model at, and where its state is saved.
+// leaves the unlocked model at, and where its state is saved; and on which
+// road and level each kind hides the tutorial's guide line, and when.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@
 #include <ostream>
 #include <string>
 
+#include "core/prefs_key.h"
 #include "core/save_store.h"
+#include "core/tutorial_manager.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
 #include "stations/pad_fixture.h"
 #include "stations/pad_kinds.h"
 
@@ -244,5 +249,73 @@ TEST_P(PadSequenceTest, StepReportPopAndStorageComeAsTheKindSays) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PadSequenceTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the guide line ------------------------------------------------------------
+
+struct GuideCase {
+    const char* kind;
+    int level;
+    bool paid;
+    // The line is down when the unlock is reported, and already a frame
+    // after the pop started.
+    bool hiddenAtReport;
+    bool hiddenAtPopStart;
+};
+
+void PrintTo(const GuideCase& c, std::ostream* os) {
+    *os << c.kind << (c.paid ? "_paid" : "_rewarded") << "_level" << c.level;
+}
+
+class PadGuideTest : public PadFixture, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(PadGuideTest, TheKindHidesTheGuideLineOnItsRoadAndLevel) {
+    const GuideCase& c = GetParam();
+    SaveStore::SetInt(PrefsKey::Level, c.level);
+    Load();
+    // The guide, showing its line toward a target that costs nothing.
+    auto& guideObject = world().CreateObject("Guide");
+    guideObject.SetActive(false);
+    auto& target = world().CreateObject("Target");
+    auto& guide = guideObject.AddComponent<TutorialManager>();
+    guide._Line = &guideObject.AddComponent<engine::LineRenderer>();
+    guide._TutorialLevels.resize(4);
+    for (TutorialLevels& l : guide._TutorialLevels) {
+        l.destinations = {&target, &target};
+        l.price = {0, 0};
+    }
+    guideObject.SetActive(true);
+    Step();
+    ASSERT_TRUE(guide.lineShown());
+
+    TestStation& station = AddStation("Station", c.kind, "[0, 0, 80]");
+    if (c.paid) {
+        ui->money = 100;
+        PlaceOn(station);
+    } else {
+        handler->_RvCallback.Invoke(station.rules().rvType, "Station");
+    }
+    ASSERT_TRUE(host->StepUntil([&] { return station.popStarted.seen(); }, 300));
+    Step();
+    EXPECT_EQ(!guide.lineShown(), c.hiddenAtPopStart) << "a frame after the pop started";
+    StepSeconds(5.f);
+    ASSERT_TRUE(station.reported.seen());
+    EXPECT_EQ(!station.guideShownAtReport, c.hiddenAtReport) << "at the report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PadGuideTest,
+                         ::testing::Values(GuideCase{"CheckIn", 0, true, true, false},
+                                           GuideCase{"CheckIn", 0, false, false, false},
+                                           GuideCase{"Scanner", 0, true, true, true},
+                                           GuideCase{"Scanner", 0, false, false, false},
+                                           GuideCase{"FirstScanner", 0, true, false, false},
+                                           GuideCase{"BusDepartures", 0, true, true, true},
+                                           GuideCase{"BusArrivals", 1, true, false, false},
+                                           GuideCase{"LuggageCar", 0, true, true, true},
+                                           GuideCase{"Lounge", 0, true, false, false}),
+                         [](const auto& info) {
+                             const GuideCase& c = info.param;
+                             return std::string(c.kind) + (c.paid ? "Paid" : "Rewarded") +
+                                    "OnLevel" + std::to_string(c.level);
+                         });
 
 }  // namespace

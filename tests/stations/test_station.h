@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/save_records.h"
+#include "core/tutorial_manager.h"
 #include "platform/core/component.h"
 #include "platform/core/world.h"
 #include "stations/pad_kinds.h"
@@ -81,6 +82,8 @@ public:
     int entries = 0;
     int ticks = 0;
     Moment unlockStarted, popStarted, stepRan, reported;
+    // Whether the tutorial's guide line was up as the unlock was reported.
+    bool guideShownAtReport = false;
 
     const PadRules& rules() const override { return RulesOf(kind); }
 
@@ -120,7 +123,11 @@ protected:
     void OnPaymentTick() override { ++ticks; }
     void OnUnlockStart(bool) override { Note(unlockStarted); }
     void OnPopStart() override { Note(popStarted); }
-    void OnReported() override { Note(reported); }
+    void OnReported() override {
+        Note(reported);
+        const TutorialManager* guide = TutorialManager::Instance();
+        guideShownAtReport = guide && guide->lineShown();
+    }
 
 private:
     void Note(Moment& m) {
