@@ -126,7 +126,9 @@ void Player::OnUpdate() {
     if (isDriving) return;
 
     float h = 0.f, v = 0.f;
-    if (const auto* input = world()->GetSubsystem<engine::Input>()) {
+    const auto* input = world()->GetSubsystem<engine::Input>();
+    if (_uiManager && _uiManager->controlsHeld()) input = nullptr;
+    if (input) {
         h = input->GetAxis(_mainCamera ? std::string_view(_mainCamera->horizontal)
                                        : engine::Input::kHorizontal);
         v = input->GetAxis(_mainCamera ? std::string_view(_mainCamera->vertical)
