@@ -78,9 +78,9 @@ TEST_P(LevelPictures, TheStartShowsItsThingsAndALegibleBalance) {
     if (!window) GTEST_SKIP() << "no display: run under xvfb-run";
     const LevelCase& c = GetParam();
     Launch(c.level);
+    StepSeconds(2.f);  // the camera settles on the player, undrawn: cheap for the other tests
     window->Attach(world());
     ASSERT_TRUE(overlay->EnableDrawing());
-    StepSeconds(2.f);  // the camera settles on the player
 
     const Bitmap picture = Draw();
     ASSERT_EQ(picture.width, 540);
