@@ -6,6 +6,7 @@
 
 #include "ads/ad_handler.h"
 #include "core/game_manager.h"
+#include "core/tutorial_manager.h"
 #include "core/ui_manager.h"
 #include "framework/audio_manager.h"
 #include "framework/extentions.h"
@@ -382,9 +383,11 @@ void UnlockPad::Unlock(bool paid) {
     if (paid) PushPlayer();
 
     engine::SceneObject* model = UnlockedModel();
-    auto reveal = [this] {
+    auto reveal = [this, paid] {
         UnlockStep();
-        Tweens::DelayedCall(kReportDelay, [this] {
+        Tweens::DelayedCall(kReportDelay, [this, paid] {
+            if (paid && rules().hideGuideWhenPaid)
+                if (TutorialManager* guide = TutorialManager::Instance()) guide->HideLine();
             if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
         }).SetTarget(object());
     };

@@ -58,4 +58,6 @@ struct PadRules {
     // The unlock sequence clears isLock (else the station's unlock step does).
     bool clearLockAtUnlock = true;
     PadConfettiAxis confettiAxis = PadConfettiAxis::X;
+    // A paid unlock hides the tutorial's guide line before it is reported.
+    bool hideGuideWhenPaid = false;
 };
