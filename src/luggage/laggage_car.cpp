@@ -130,7 +130,7 @@ void LaggageCar::OnTriggerEnter(engine::Collider& other) {
     if (o.CompareTag("Player") && !ReturnTrip()) {
         StopRoutine(loading_);
         loading_ = StartRoutine(PutLauggage());
-    } else if (o.CompareTag("Pickup") && ReturnTrip()) {
+    } else if (o.CompareTag("Pickup") && ReturnTrip() && OwnZone(o)) {
         if (lauggages.empty() && _airPlane && !_airPlane->lauggages.empty()) {
             isDriving = false;
             Tweens::DelayedCall(kPickupHold, [this] {
@@ -153,6 +153,10 @@ void LaggageCar::OnTriggerExit(engine::Collider& other) {
     } else if (o.CompareTag("Drop")) {
         isEntered = false;
     }
+}
+
+bool LaggageCar::OwnZone(const engine::SceneObject& zone) const {
+    return pickupDropArea && zone.parent() == pickupDropArea;
 }
 
 bool LaggageCar::InDropZone() const {
@@ -261,9 +265,10 @@ engine::Routine LaggageCar::DropLauggages() {
                     }
                 });
         } else {
-            engine::SceneObject* from = dropPoint ? dropPoint : &object();
-            engine::SceneObject* claim = dropPointReturn ? dropPointReturn : from;
-            item->SetParent(from, true);
+            // Into the claim's keeping at once: a suitcase left waiting for a
+            // place on the carousel must not leave with the aeroplane.
+            engine::SceneObject* claim = dropPointReturn ? dropPointReturn : &object();
+            item->SetParent(claim, true);
             Extentions::Show(item);
             Tweens::KillTarget(*item);
             Tweens::Rotate(item->transform(), engine::Vec3(-90.f, 0.f, 0.f), kTurnSeconds)

@@ -97,6 +97,8 @@ private:
     void PlaySelection();
     void ShowTrolly(int capacity);
     bool InDropZone() const;
+    // Whether `zone` is one of this car's own markers, not another vehicle's.
+    bool OwnZone(const engine::SceneObject& zone) const;
 
     engine::RoutineHandle loading_;
     // The unloading routine runs (one at a time).
