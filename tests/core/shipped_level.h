@@ -107,6 +107,15 @@ protected:
         Launch(level);
     }
 
+    // The save of a level whose luggage car and bus are bought, with
+    // `unlocks` done so that their pads' areas show.
+    static void SaveVehiclesBought(int unlocks) {
+        SaveStore::SetInt(PrefsKey::TotalUnlock, unlocks);
+        for (const char* type : {"LaggageCar", "Bus"})
+            SaveStore::SetString(std::string(PrefsKey::VehicalData) + type,
+                                 R"({"Items": {"unlockMoney": 0, "isLock": false}})");
+    }
+
     engine::World& world() { return host->world(); }
     void Step(int frames = 1) { host->StepFrames(frames); }
     void StepSeconds(float s) { host->StepSeconds(s); }

@@ -30,7 +30,7 @@ namespace {
 class LaggageCarTest : public ShippedLevel {
 protected:
     void Start(int level, int unlocks = 4) {
-        SaveStore::SetInt(PrefsKey::TotalUnlock, unlocks);
+        SaveVehiclesBought(unlocks);
         Launch(level);
         car = world().FindByPath("Vehicles/LuggageCar")->GetComponent<LaggageCar>();
         p = Player::Instance();

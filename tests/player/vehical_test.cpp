@@ -35,6 +35,7 @@ class VehicalTest : public ShippedLevel, public ::testing::WithParamInterface<Ri
 protected:
     void SetUp() override {
         ShippedLevel::SetUp();
+        SaveVehiclesBought(4);
         Launch(0);
         vehicle = world().FindByPath(GetParam().path)->GetComponent<Vehical>();
         p = Player::Instance();
@@ -142,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, VehicalTest,
 class BusTest : public ShippedLevel {};
 
 TEST_F(BusTest, TheBusIsNotBoardedWhileItsDriverComes) {
+    SaveVehiclesBought(4);
     Launch(0);
     Bus* bus = world().FindByPath("Vehicles/Bus")->GetComponent<Bus>();
     Player* p = Player::Instance();
