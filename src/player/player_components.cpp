@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "player/pool_manager.h"
 #include "player/vehical.h"
+#include "player/vehical_unlock.h"
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<Player>();
@@ -15,4 +16,5 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyTrayFeeder>();
     registry.Register<PoolManager>();
     registry.Register<Vehical>();
+    registry.Register<VehicalUnlock>();
 }
