@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "player/pool_manager.h"
 #include "player/vehical.h"
+#include "player/vehical_unlock.h"
 
 void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<Player>();
@@ -13,4 +14,5 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneyStacker>();
     registry.Register<PoolManager>();
     registry.Register<Vehical>();
+    registry.Register<VehicalUnlock>();
 }
