@@ -18,7 +18,9 @@ constexpr float kLookEvery = 0.2f;
 // After the upgrade box turned the bot away, it tries again this much later.
 constexpr float kUpgradeRetry = 30.f;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 template <class T, class At>
 const T* Nearest(const std::vector<T>& items, const Vec3& from, At at) {
@@ -122,8 +124,7 @@ void Autopilot::AfterFrame() {
     const Goal::Status status = goal_->Step(sight_, steering_, now - goalStart_);
     const bool timedOut = now - goalStart_ > goal_->timeout();
     if (status != Goal::Status::Running || timedOut) {
-        if (goal_->name() == "buy upgrade" && status != Goal::Status::Done)
-            upgradeRefused_ = now;
+        if (goal_->name() == "buy upgrade" && status != Goal::Status::Done) upgradeRefused_ = now;
         goal_.reset();
     }
     const Vec3 body = sight_.driving ? PlayerPosition() : sight_.player;

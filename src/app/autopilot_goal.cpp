@@ -12,7 +12,9 @@ namespace {
 using engine::Vec3;
 using Status = Goal::Status;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Within this distance of a lying item the player's body has touched it.
 constexpr float kTouch = 0.45f;
@@ -31,8 +33,10 @@ public:
     Status Step(const Sight& s, Steering& steer, float) override {
         if (!CashStillAt(s, at_)) return Status::Done;
         // Walk through the item rather than stopping short of it.
-        if (Flat(s.player, at_) < kTouch) steer.Hold();
-        else steer.WalkTo(at_);
+        if (Flat(s.player, at_) < kTouch)
+            steer.Hold();
+        else
+            steer.WalkTo(at_);
         return Status::Running;
     }
 
@@ -52,8 +56,10 @@ public:
         : Goal("empty tray", 30.f), tray_(tray.tray), spot_(tray.spot) {}
     Status Step(const Sight& s, Steering& steer, float) override {
         if (!FindTray(s, tray_)) return Status::Done;
-        if (spot_.Holds(s.player, kInside)) steer.Hold();
-        else steer.WalkTo(spot_.at);
+        if (spot_.Holds(s.player, kInside))
+            steer.Hold();
+        else
+            steer.WalkTo(spot_.at);
         return Status::Running;
     }
 
@@ -166,15 +172,23 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Goal> CollectCash(const Vec3& at) { return std::make_unique<CollectCashGoal>(at); }
+std::unique_ptr<Goal> CollectCash(const Vec3& at) {
+    return std::make_unique<CollectCashGoal>(at);
+}
 std::unique_ptr<Goal> EmptyTray(const Sight::Tray& tray) {
     return std::make_unique<EmptyTrayGoal>(tray);
 }
-std::unique_ptr<Goal> PayPad(const Sight::Pad& pad) { return std::make_unique<PayPadGoal>(pad); }
-std::unique_ptr<Goal> BuyUpgrade(int entry) { return std::make_unique<BuyUpgradeGoal>(entry); }
+std::unique_ptr<Goal> PayPad(const Sight::Pad& pad) {
+    return std::make_unique<PayPadGoal>(pad);
+}
+std::unique_ptr<Goal> BuyUpgrade(int entry) {
+    return std::make_unique<BuyUpgradeGoal>(entry);
+}
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button) {
     return std::make_unique<TapButtonGoal>(std::move(name), button);
 }
-std::unique_ptr<Goal> Wait(float seconds) { return std::make_unique<WaitGoal>(seconds); }
+std::unique_ptr<Goal> Wait(float seconds) {
+    return std::make_unique<WaitGoal>(seconds);
+}
 
 }  // namespace app

@@ -5,15 +5,15 @@
 #include "core/game_manager.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
-#include "player/money.h"
-#include "player/money_stacker.h"
-#include "player/player.h"
-#include "player/vehical.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_element.h"
+#include "player/money.h"
+#include "player/money_stacker.h"
+#include "player/player.h"
+#include "player/vehical.h"
 #include "stations/unlock_pad.h"
 
 namespace app {
@@ -21,10 +21,14 @@ namespace {
 
 using engine::Vec3;
 
-bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+bool Shown(const engine::SceneObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 // A volume that takes part in the physics now.
-bool Live(const engine::Collider* c) { return c && c->registered(); }
+bool Live(const engine::Collider* c) {
+    return c && c->registered();
+}
 
 Sight::Spot SpotOf(const engine::Collider& volume) {
     const engine::Bounds b = volume.bounds();

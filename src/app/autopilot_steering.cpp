@@ -28,7 +28,9 @@ constexpr float kDetourSeconds = 0.45f;
 // How far from the mesh an end of a path may lie.
 constexpr float kMeshReach = 3.f;
 
-float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 Vec2 Unit(float x, float z) {
     const float n = std::hypot(x, z);

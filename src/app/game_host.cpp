@@ -12,8 +12,8 @@
 #include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/ui_manager.h"
 #include "core/save_store.h"
+#include "core/ui_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -54,8 +54,9 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     }
     auto it = settings.find("recordKey");
     if (it == settings.end() || !it->is_string()) {
-        error = file + ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
-                       "the output of: head -c 32 /dev/urandom | base64)";
+        error = file +
+                ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
+                "the output of: head -c 32 /dev/urandom | base64)";
         return false;
     }
     std::string why;
@@ -79,7 +80,9 @@ std::string FindAssetRoot() {
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() { Close(); }
+GameHost::~GameHost() {
+    Close();
+}
 
 bool GameHost::Open(std::string& error) {
     assetRoot_ = FindAssetRoot();
@@ -115,8 +118,9 @@ bool GameHost::Open(std::string& error) {
     }
 
     if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
-        error = "no display to open a window on; run it headless instead: airport --headless "
-                "--seconds 60 (or --frames N)";
+        error =
+            "no display to open a window on; run it headless instead: airport --headless "
+            "--seconds 60 (or --frames N)";
         return false;
     }
     world_ = std::make_unique<engine::World>();
@@ -163,8 +167,8 @@ bool GameHost::LimitReached() const {
 void GameHost::AfterFrame(int sceneBefore) {
     const GameManager* game = GameManager::Instance();
     const UIManager* hud = UIManager::Instance();
-    const bool showing = game && hud && hud->levelCompleteUI &&
-                         hud->levelCompleteUI->activeInHierarchy();
+    const bool showing =
+        game && hud && hud->levelCompleteUI && hud->levelCompleteUI->activeInHierarchy();
     if (showing && !panelShowing_) {
         ++levelsCompleted_;
         lastLevelCompleted_ = game->customLevel;
@@ -179,9 +183,12 @@ void GameHost::AfterFrame(int sceneBefore) {
 
 bool GameHost::GoalReached() const {
     switch (options_.until) {
-        case Until::Limit: return LimitReached();
-        case Until::LevelComplete: return panelShowing_;
-        case Until::AllLevels: return backOnFirstLevel_;
+        case Until::Limit:
+            return LimitReached();
+        case Until::LevelComplete:
+            return panelShowing_;
+        case Until::AllLevels:
+            return backOnFirstLevel_;
     }
     return false;
 }
@@ -189,7 +196,8 @@ bool GameHost::GoalReached() const {
 int GameHost::EndStatus() const {
     if (GoalReached()) return kGoalReached;
     // Closing the window is the player's way of ending a run without a limit.
-    if (options_.until == Until::Limit && !options_.frames && !options_.seconds) return kGoalReached;
+    if (options_.until == Until::Limit && !options_.frames && !options_.seconds)
+        return kGoalReached;
     return kGoalNotReached;
 }
 
@@ -300,7 +308,8 @@ void GameHost::PrintReport(bool goalReached) const {
         report["layout"] = level % 2;
     }
     report["money"] = hud ? hud->money : SaveStore::GetInt(PrefsKey::Money, 0);
-    report["totalUnlock"] = game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
+    report["totalUnlock"] =
+        game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
     report["scene"] = world_->activeScene().buildIndex();
     report["frames"] = c.frameCount();
     report["gameSeconds"] = c.time();

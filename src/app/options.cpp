@@ -66,36 +66,51 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             int64_t n;
             if (!need(i, a, v)) break;
-            if (!ParseInt(v, n) || n < 0) r.error = "--seed takes a whole number >= 0, not '" + v + "'";
-            else o.seed = static_cast<uint64_t>(n);
+            if (!ParseInt(v, n) || n < 0)
+                r.error = "--seed takes a whole number >= 0, not '" + v + "'";
+            else
+                o.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
             if (!need(i, a, v)) break;
-            if (v.empty()) r.error = "--data-dir needs a folder path";
-            else o.dataDir = v;
+            if (v.empty())
+                r.error = "--data-dir needs a folder path";
+            else
+                o.dataDir = v;
         } else if (a == "--screenshot") {
             if (!need(i, a, v)) break;
-            if (v.empty()) r.error = "--screenshot needs a file path";
-            else o.screenshot = v;
+            if (v.empty())
+                r.error = "--screenshot needs a file path";
+            else
+                o.screenshot = v;
         } else if (a == "--frames") {
             int64_t n;
             if (!need(i, a, v)) break;
-            if (!ParseInt(v, n) || n <= 0) r.error = "--frames takes a whole number > 0, not '" + v + "'";
-            else o.frames = n;
+            if (!ParseInt(v, n) || n <= 0)
+                r.error = "--frames takes a whole number > 0, not '" + v + "'";
+            else
+                o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!need(i, a, v)) break;
-            if (!ParseDouble(v, s) || s <= 0) r.error = "--seconds takes a number > 0, not '" + v + "'";
-            else o.seconds = s;
+            if (!ParseDouble(v, s) || s <= 0)
+                r.error = "--seconds takes a number > 0, not '" + v + "'";
+            else
+                o.seconds = s;
         } else if (a == "--level") {
             int64_t n;
             if (!need(i, a, v)) break;
-            if (!ParseInt(v, n) || n < 0 || n > 3) r.error = "--level takes 0, 1, 2 or 3, not '" + v + "'";
-            else o.level = static_cast<int>(n);
+            if (!ParseInt(v, n) || n < 0 || n > 3)
+                r.error = "--level takes 0, 1, 2 or 3, not '" + v + "'";
+            else
+                o.level = static_cast<int>(n);
         } else if (a == "--until") {
             if (!need(i, a, v)) break;
-            if (v == "level-complete") o.until = Until::LevelComplete;
-            else if (v == "all-levels") o.until = Until::AllLevels;
-            else r.error = "--until takes level-complete or all-levels, not '" + v + "'";
+            if (v == "level-complete")
+                o.until = Until::LevelComplete;
+            else if (v == "all-levels")
+                o.until = Until::AllLevels;
+            else
+                r.error = "--until takes level-complete or all-levels, not '" + v + "'";
         } else {
             r.error = "unknown option '" + a + "'";
         }
