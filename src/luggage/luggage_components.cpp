@@ -1,8 +1,12 @@
 #include "luggage/luggage_components.h"
 
+#include "luggage/baggage.h"
+#include "luggage/laggage_car.h"
 #include "luggage/luggage_helper.h"
 #include "platform/data/component_registry.h"
 
 void RegisterLuggageComponents(engine::ComponentRegistry& registry) {
     registry.Register<LuggageHelper>();
+    registry.Register<LaggageCar>();
+    registry.Register<Baggage>();
 }

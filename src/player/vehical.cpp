@@ -1,5 +1,7 @@
 #include "player/vehical.h"
 
+#include "core/upgrade_manager.h"
+
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/physics/box_collider.h"
@@ -7,6 +9,8 @@
 
 namespace {
 constexpr float kTriggerOffSeconds = 0.2f;
+constexpr size_t kBusUpgrade = 1;
+constexpr size_t kCarUpgrade = 2;
 }
 
 void Vehical::ToogleRB() {
@@ -19,6 +23,13 @@ void Vehical::ToogleRB() {
         if (engine::SceneObject* o = zone.Get())
             if (auto* box = o->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
     }).SetTarget(object());
+}
+
+int Vehical::capacity() const {
+    const UpgradeManager* upgrades = UpgradeManager::Instance();
+    const size_t entry = _VehicalType == VehicalType::Bus ? kBusUpgrade : kCarUpgrade;
+    if (!upgrades || upgrades->_Upgrades.size() <= entry) return 0;
+    return upgrades->_Upgrades[entry]._UpgradeData.capacity;
 }
 
 void Vehical::DeclareFields(engine::Fields<Vehical>& f) {

@@ -35,6 +35,9 @@ public:
     // Switches the pickup zone's trigger off and on again 0.2 s later, so a
     // vehicle that arrives inside it enters afresh.
     void ToogleRB();
+    // Seats or load places from the upgrade panel, read afresh each time:
+    // the bus's from entry 1, any other vehicle's (the luggage car) from entry 2.
+    int capacity() const;
 
     // Whether the vehicle's hired driver is at the wheel: cash then ignores it.
     virtual bool HiredDriverDrives() const { return false; }

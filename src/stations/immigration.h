@@ -49,4 +49,5 @@ protected:
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
     void PushPlayer() override { PushPlayerTo(pushZ); }
+    float CollectJumpSeconds() const override { return 0.3f; }
 };

@@ -7,23 +7,38 @@
 // volume turns into, and the bounds of the push that moves a paying player
 // in front of the desk.
 //
+// It is also the desk's money: travellers lay notes on its two piles
+// (`moneyStack`, newest last in `moneyCountStack`, at most 100 shown, the
+// value of the rest in `extraMoney`), and while the player stands in one of
+// the desk's volumes CollectMoney hands them to the player, newest first,
+// faster and faster ("TweenSpeed" from `from` to `to` seconds per note).
+//
 // The station derives from it, names its record and its unlock step, and
-// calls OpenDesk() from that step. The models and volumes are objects of the
-// station's own tree; the desk refers to them.
+// calls OpenDesk() from that step. The models, volumes and piles are objects
+// of the station's own tree; the desk refers to them and to the notes lying
+// on it, which the pools own.
+
+#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "stations/unlock_pad.h"
 
 namespace engine {
 class BoxCollider;
 class SceneObject;
 }  // namespace engine
+class Money;
 
 class StaffedDesk : public UnlockPad {
 public:
     // Seconds between reshaping the pad into the service spot and enabling it,
     // so the player standing there enters it afresh.
     static constexpr float kServiceSpotDelay = 0.1f;
+    static constexpr int kMaxDeskItems = 100;
+    static constexpr float kSpeedRampSeconds = 2.5f;
+    // The tween id of the collection ramp, shared with the money trays.
+    static constexpr const char* kTweenSpeedTag = "TweenSpeed";
 
     bool isEmployeeLock = true;
     engine::SceneObject* lockCheckIn = nullptr;
@@ -39,6 +54,29 @@ public:
     float pushMin = 0;
     float pushMax = 0;
 
+    // The two piles on the desk.
+    std::vector<engine::SceneObject*> moneyStack;
+    int moneyCount = 0;
+    std::vector<Money*> moneyCountStack;
+    int extraMoney = 0;
+    // The player stands in one of the desk's volumes.
+    bool isEnter = false;
+    // Seconds between two collected notes, ramping from `from` to `to`.
+    float speed = 0.15f;
+    float from = 0.15f;
+    float to = 0.04f;
+
+    bool IsPlayerEnter() const { return isEnter && moneyCount > 0; }
+    // Endless: one note to the player every `speed` seconds while IsPlayerEnter.
+    engine::Routine CollectMoney();
+    // Starts (true) or cancels (false) the ramp of `speed`.
+    void TweenSpeed(bool start);
+    // A clerk takes over the desk: the player only collects from now on.
+    void HireEmployee();
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
     template <class F>
     static void DeclareFields(F& f) {
         UnlockPad::DeclareFields(f);
@@ -49,16 +87,29 @@ public:
             .Field("serviceSpotCenter", &StaffedDesk::serviceSpotCenter)
             .Field("serviceSpotSize", &StaffedDesk::serviceSpotSize)
             .Field("pushMin", &StaffedDesk::pushMin)
-            .Field("pushMax", &StaffedDesk::pushMax);
+            .Field("pushMax", &StaffedDesk::pushMax)
+            .Field("moneyStack", &StaffedDesk::moneyStack)
+            .Field("from", &StaffedDesk::from)
+            .Field("to", &StaffedDesk::to);
     }
 
 protected:
+    StaffedDesk() = default;
+    // Copies carry the desk's settings, not the notes lying on it.
+    StaffedDesk(const StaffedDesk& other);
+
     // Shows the bought desk and opens it: with a hired clerk the collecting
     // volume takes over from the pad; without one the pad becomes the spot
     // where the player serves.
     void OpenDesk();
     // Moves the player to `z` in front of the desk, keeping x and y.
     void PushPlayerTo(float z);
+    // Seconds a collected note takes to jump to the player.
+    virtual float CollectJumpSeconds() const = 0;
+    // The open desk's own reactions: a traveller reaching one of its
+    // volumes, and the player's leaving (after the shared steps).
+    virtual void OnTravellerEnter(engine::Collider&) {}
+    virtual void OnPlayerLeave() {}
 
     template <class R>
     void ReadStaffedRecord(std::string_view savedText, R& record) {
@@ -73,4 +124,7 @@ protected:
 
     engine::SceneObject* UnlockedModel() const override { return unlockCheckIn; }
     engine::SceneObject* LockedModel() const override { return lockCheckIn; }
+
+private:
+    void CollectOne(Money& note);
 };

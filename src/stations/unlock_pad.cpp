@@ -102,15 +102,18 @@ void UnlockPad::LoadData() {
     isReadyUnlock = false;
 
     ReadRecord(_gameManager ? _gameManager->GetJson(SaveKey()) : std::string());
-    if (isLock) {
-        Extentions::Show(LockedModel());
-        Extentions::Hide(UnlockedModel());
-        if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
-        if (trigger) trigger->SetEnabled(true);
-    } else {
+    if (isLock)
+        ShowLockedState();
+    else
         UnlockStep();
-    }
     dontWantRV = !isAlsoRv;
+}
+
+void UnlockPad::ShowLockedState() {
+    Extentions::Show(LockedModel());
+    Extentions::Hide(UnlockedModel());
+    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
+    if (trigger) trigger->SetEnabled(true);
 }
 
 void UnlockPad::SaveData() {
@@ -380,16 +383,28 @@ void UnlockPad::Unlock(bool paid) {
         burst->Play();
     }
     if (paid) PushPlayer();
+    OnUnlocking(paid);
 
     engine::SceneObject* model = UnlockedModel();
-    auto reveal = [this] {
-        UnlockStep();
-        Tweens::DelayedCall(kReportDelay, [this] {
-            if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
-        }).SetTarget(object());
+    auto report = [this] {
+        if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
+    };
+    auto reveal = [this, report] {
+        if (!rules().unlockStepAfterPop) UnlockStep();
+        OnPopStart();
+        if (rules().reportDelay > 0.f)
+            Tweens::DelayedCall(rules().reportDelay, report).SetTarget(object());
+        else
+            report();
+    };
+    auto afterPop = [this] {
+        if (!rules().unlockStepAfterPop) return;
+        Tweens::DelayedCall(rules().unlockStepDelay, [this] { UnlockStep(); })
+            .SetTarget(object());
     };
     if (!model) {
         reveal();
+        afterPop();
         return;
     }
     const engine::Vec3 full = model->transform().localScale();
@@ -397,5 +412,6 @@ void UnlockPad::Unlock(bool paid) {
     Tweens::Scale(model->transform(), full, kPopSeconds)
         .SetEase(engine::Ease::OutBack)
         .SetTarget(*model)
-        .OnStart(reveal);
+        .OnStart(reveal)
+        .OnComplete(afterPop);
 }

@@ -45,7 +45,6 @@ public:
     static constexpr const char* kNotEnoughMoney = "Not Enough Money";
     static constexpr float kRingSeconds = 1.5f;
     static constexpr float kPopSeconds = 0.7f;
-    static constexpr float kReportDelay = 1.f;
 
     // Which ring was started last.
     enum class Side { None, Money, Advert };
@@ -128,6 +127,13 @@ protected:
     virtual engine::SceneObject* LockedModel() const = 0;
     // A paid unlock may push the player off the pad.
     virtual void PushPlayer() {}
+    // Either road, right after the push: the station's own unlock steps.
+    virtual void OnUnlocking(bool /*paid*/) {}
+    // When the unlocked model starts to pop up.
+    virtual void OnPopStart() {}
+    // A station loaded locked shows its locked state: by default the locked
+    // model, the price and the pad volume.
+    virtual void ShowLockedState();
 
     template <class R>
     void ReadUnlockRecord(std::string_view savedText, R& record) {

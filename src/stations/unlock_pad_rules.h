@@ -58,4 +58,11 @@ struct PadRules {
     // The unlock sequence clears isLock (else the station's unlock step does).
     bool clearLockAtUnlock = true;
     PadConfettiAxis confettiAxis = PadConfettiAxis::X;
+    // Seconds from the start of the unlocked model's pop to the report to
+    // the game manager.
+    float reportDelay = 1.f;
+    // The station's unlock step runs this long after the pop ends (else at
+    // its start).
+    bool unlockStepAfterPop = false;
+    float unlockStepDelay = 0.f;
 };

@@ -2,8 +2,10 @@
 // AirPlane: the aeroplane, goal of a departure trip and source of an arrival
 // trip, moving along an authored path. What exists so far is what the
 // camera's take-off shot hands over to: Takeoff rolls the aeroplane from a
-// fraction of its path to the end. Landing, boarding, the stairs and door,
-// the arriving travellers and the flight count come with the aeroplane
+// fraction of its path to the end; and the flight's counts that boarding
+// travellers and loaded suitcases raise (`travellerCount`, `lauggageCount`)
+// with the guard that starts the take-off once (`isTakeOff`). Landing, the
+// stairs and door and the arriving travellers come with the aeroplane
 // cycle's own code. A scene singleton; it refers to its path follower,
 // which its scene owns.
 
@@ -20,6 +22,10 @@ public:
     static constexpr float kTakeoffSeconds = 5.5f;
 
     engine::PathFollower* pathFollower = nullptr;
+    // Travellers and suitcases aboard this flight.
+    int travellerCount = 0;
+    int lauggageCount = 0;
+    bool isTakeOff = false;
 
     // Moves along the path from `start` (0..1) to its end, linearly.
     void Takeoff(float start);
