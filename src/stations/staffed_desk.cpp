@@ -46,7 +46,7 @@ void StaffedDesk::OpenDesk() {
     if (!isEmployeeLock) {
         Extentions::Show(counterEmployee);
         if (trigger && !isLock) trigger->SetEnabled(false);
-        if (collectTrigger) Extentions::Show(collectTrigger);
+        if (collectTrigger) collectTrigger->SetEnabled(true);
         return;
     }
     Extentions::Hide(counterEmployee);
@@ -62,7 +62,7 @@ void StaffedDesk::OpenDesk() {
         engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] { spot->SetEnabled(true); })
             .SetTarget(object());
     }
-    if (collectTrigger) Extentions::Hide(collectTrigger);
+    if (collectTrigger) collectTrigger->SetEnabled(false);
 }
 
 void StaffedDesk::PushPlayerTo(float z) {
@@ -74,7 +74,7 @@ void StaffedDesk::PushPlayerTo(float z) {
 
 void StaffedDesk::HireEmployee() {
     isEmployeeLock = false;
-    if (collectTrigger) Extentions::Show(collectTrigger);
+    if (collectTrigger) collectTrigger->SetEnabled(true);
     if (trigger && !isLock) trigger->SetEnabled(false);
     Extentions::Show(counterEmployee);
     engine::ParticleSystem* burst = confetti;

@@ -44,7 +44,9 @@ public:
     engine::SceneObject* lockCheckIn = nullptr;
     engine::SceneObject* unlockCheckIn = nullptr;
     engine::SceneObject* counterEmployee = nullptr;
-    // The money-collecting volume used while a clerk works the desk.
+    // The money-collecting volume used while a clerk works the desk; it sits
+    // on the station's own object (so the desk hears it) and is switched on
+    // and off rather than shown and hidden.
     engine::BoxCollider* collectTrigger = nullptr;
     // The service spot `trigger` becomes once unlocked, in the object's local space.
     engine::Vec3 serviceSpotCenter{0};
