@@ -125,6 +125,23 @@ protected:
         Step(2);
     }
     void PlayerAway() { PlayerAt({15.f, 0.f, -10.f}); }
+    // The counter spawns nobody (call before its spawner starts, 1 s after load).
+    void NoSpawns() { counter->queueMaxCount = 0; }
+    // A traveller of template `index` made the way the spawners make them.
+    Traveller& Make(int index = 0) {
+        Traveller* t = tm->CreateTraveller(tm->travellers.at(static_cast<size_t>(index)));
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+    void Walk(Traveller& t, const engine::Vec3& to, StopPoints stop) {
+        t.agent->SetDestination(to);
+        t.AnimateAgent(true);
+        t._StopPoints = stop;
+        t.isPlayingPs = false;
+    }
+    static float Flat(const engine::Vec3& a, const engine::Vec3& b) {
+        return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+    }
     // The player's service spot at the counter.
     void PlayerAtCounter() { PlayerAt(counter->transform().position() + engine::Vec3(0, 0, 0.5f)); }
     // Beside the scanner's stock, in its picking area.
