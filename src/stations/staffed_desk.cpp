@@ -59,10 +59,21 @@ void StaffedDesk::OpenDesk() {
         trigger->size = serviceSpotSize;
         trigger->SetEnabled(false);
         engine::BoxCollider* spot = trigger;
-        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] { spot->SetEnabled(true); })
-            .SetTarget(object());
+        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] {
+            spot->SetEnabled(true);
+        }).SetTarget(object());
     }
     if (collectTrigger) collectTrigger->SetEnabled(false);
+}
+
+void StaffedDesk::HireClerk() {
+    isEmployeeLock = false;
+    // A clerk behind a locked pad would stand at no desk, and a collecting
+    // volume there would be entered as a second pad.
+    if (isLock) return;
+    if (collectTrigger) collectTrigger->SetEnabled(true);
+    if (trigger) trigger->SetEnabled(false);
+    Extentions::Show(counterEmployee);
 }
 
 void StaffedDesk::PushPlayerTo(float z) {
@@ -70,19 +81,6 @@ void StaffedDesk::PushPlayerTo(float z) {
     engine::Vec3 to = _player->transform().position();
     to.z = z;
     _player->SecurityScannerMove(to, pushMin, pushMax);
-}
-
-void StaffedDesk::HireEmployee() {
-    isEmployeeLock = false;
-    if (collectTrigger) collectTrigger->SetEnabled(true);
-    if (trigger && !isLock) trigger->SetEnabled(false);
-    Extentions::Show(counterEmployee);
-    engine::ParticleSystem* burst = confetti;
-    if (!burst && _gameManager) burst = _gameManager->confetti;
-    if (burst) {
-        burst->transform().SetPosition(transform().position());
-        burst->Play();
-    }
 }
 
 // ---- the player at the open desk ------------------------------------------------

@@ -73,8 +73,6 @@ public:
     engine::Routine CollectMoney();
     // Starts (true) or cancels (false) the ramp of `speed`.
     void TweenSpeed(bool start);
-    // A clerk takes over the desk: the player only collects from now on.
-    void HireEmployee();
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -94,6 +92,11 @@ public:
             .Field("from", &StaffedDesk::from)
             .Field("to", &StaffedDesk::to);
     }
+
+    // A clerk hired through the upgrades: from now on the desk serves
+    // without the player, who only collects. A desk still locked keeps the
+    // hire for its unlock, which opens it staffed; its pad stays as it is.
+    void HireClerk();
 
 protected:
     StaffedDesk() = default;
@@ -116,7 +119,9 @@ protected:
     template <class R>
     void ReadStaffedRecord(std::string_view savedText, R& record) {
         ReadUnlockRecord(savedText, record);
-        isEmployeeLock = record.isEmployeeLock;
+        // A clerk hired before the desk first started (its area still shut)
+        // stays hired.
+        isEmployeeLock = isEmployeeLock && record.isEmployeeLock;
     }
     template <class R>
     std::string WriteStaffedRecord(R& record) {

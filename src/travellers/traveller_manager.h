@@ -59,6 +59,8 @@ public:
     std::vector<SecurityScanner*> _SecurityScanner;
     bool wait = false;
     bool returnFare = false;
+    // Holds all spawning while the upgrade tutorial runs; the first upgrade
+    // of the level clears it.
     bool upgradeTutorial = false;
     int count = 0;
     std::vector<engine::Color> luggageColors;
