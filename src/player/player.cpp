@@ -7,6 +7,7 @@
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
+#include "core/tutorial_manager.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
 #include "framework/audio_manager.h"
@@ -155,6 +156,12 @@ void Player::OnControllerHit(const engine::ControllerHit& hit) {
     Board(*vehicle);
 }
 
+TutorialManager* Player::GuideOnThisLevel() const {
+    const GameManager* gm = _gameManager ? _gameManager : GameManager::Instance();
+    if (!gm || gm->customLevel > 1) return nullptr;
+    return TutorialManager::Instance();
+}
+
 void Player::Board(Vehical& vehicle) {
     if (!lauggages.empty()) {
         if (_uiManager) _uiManager->ShowNotification("Put Luggages First");
@@ -186,6 +193,7 @@ void Player::Board(Vehical& vehicle) {
             .SetTarget(cam->object());
     }
     Extentions::Show(vehicle.pickupDropArea);
+    if (TutorialManager* guide = GuideOnThisLevel()) guide->HideLine();
 
     engine::ObjectHandle car = vehicle.object().handle();
     auto vehicleOf = [car] {
@@ -222,6 +230,7 @@ void Player::Board(Vehical& vehicle) {
 
 void Player::OnGetOut() {
     if (!isDriving || !_Vehical) return;
+    if (TutorialManager* guide = GuideOnThisLevel(); guide && !guide->isHide) guide->ShowLine();
     Vehical& vehicle = *_Vehical;
     if (_audioManager) _audioManager->Stop("Engine");
     Extentions::Hide(getOutButton);

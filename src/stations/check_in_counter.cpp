@@ -40,6 +40,7 @@ PadRules CheckInRules() {
     rules.rings = PadRings::PerImage;
     rules.rvType = RVType::CheckInTable;
     rules.confettiAxis = PadConfettiAxis::X;
+    rules.hideGuideWhenPaid = true;
     return rules;
 }
 

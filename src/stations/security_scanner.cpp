@@ -55,11 +55,13 @@ const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 const engine::Color kGreen{0.f, 1.f, 0.f, 1.f};
 const engine::Color kRed{1.f, 0.f, 0.f, 1.f};
 
-PadRules ScannerRules(bool smallRamp) {
+// The tutorial's first scanner (lockAdd) differs from the others.
+PadRules ScannerRules(bool lockAdd) {
     PadRules rules;
     rules.payment = PadPaymentRule::Stepped;
     rules.correction = PadCorrection::EveryTick;
-    rules.entryRamp = smallRamp ? PadEntryRamp::SmallAmount : PadEntryRamp::None;
+    rules.entryRamp = lockAdd ? PadEntryRamp::SmallAmount : PadEntryRamp::None;
+    rules.hideGuideWhenPaid = !lockAdd;
     rules.rings = PadRings::SharedTags;
     rules.emptyCancelledRing = true;
     rules.rvType = RVType::Scanner;

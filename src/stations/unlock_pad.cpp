@@ -6,6 +6,7 @@
 
 #include "ads/ad_handler.h"
 #include "core/game_manager.h"
+#include "core/tutorial_manager.h"
 #include "core/ui_manager.h"
 #include "framework/audio_manager.h"
 #include "framework/extentions.h"
@@ -386,7 +387,9 @@ void UnlockPad::Unlock(bool paid) {
     OnUnlocking(paid);
 
     engine::SceneObject* model = UnlockedModel();
-    auto report = [this] {
+    auto report = [this, paid] {
+        if (paid && rules().hideGuideWhenPaid)
+            if (TutorialManager* guide = TutorialManager::Instance()) guide->HideLine();
         if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
     };
     auto reveal = [this, report] {

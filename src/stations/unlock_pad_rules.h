@@ -65,4 +65,6 @@ struct PadRules {
     // its start).
     bool unlockStepAfterPop = false;
     float unlockStepDelay = 0.f;
+    // A paid unlock hides the tutorial's guide line before it is reported.
+    bool hideGuideWhenPaid = false;
 };

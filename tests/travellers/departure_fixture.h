@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,7 +56,9 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("departure_" + name);
+        // The process id keeps runs in other checkouts from sharing the folder.
+        dir = std::filesystem::temp_directory_path() /
+              ("departure_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");

@@ -301,10 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                      t.agent->SetDestination(t.transform().position() + engine::Vec3(0, 0, 10));
                      t.AnimateAgent(true);
                  },
-                 "LeftLeg"},
-        PoseCase{"Sit", [](Traveller& t) { t.anim->SetBool("Sit", true); }, "RightLeg"},
-        PoseCase{"TakeItem", [](Traveller& t) { t.anim->SetTrigger("TakeItem"); }, "Body/RightArm"},
-        PoseCase{"Carry", [](Traveller& t) { t.SetCarryWeight(1.f); }, "Body/LeftArm"}),
+                 "Model/LeftLeg"},
+        PoseCase{"Sit", [](Traveller& t) { t.anim->SetBool("Sit", true); }, "Model/RightLeg"},
+        PoseCase{"TakeItem", [](Traveller& t) { t.anim->SetTrigger("TakeItem"); }, "Model/Body/RightArm"},
+        PoseCase{"Carry", [](Traveller& t) { t.SetCarryWeight(1.f); }, "Model/Body/LeftArm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
