@@ -109,6 +109,8 @@ protected:
                     helper && tray)
             << "the departure fixture lacks one of its objects";
         PlayerAway();
+        // The desk's service spot opens 0.1 s after the desk does.
+        StepSeconds(0.2f);
     }
 
     template <class T>
