@@ -151,18 +151,21 @@ void UnlockPad::LoadData() {
             if (SaveStore::installed()) isLock = SaveStore::GetBool(SaveKey(), true);
             break;
     }
-    if (isLock) {
-        Extentions::Show(LockedModel());
-        Extentions::Hide(UnlockedModel());
-        if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
-        if (rules().enableTriggerAtLoad) {
-            if (trigger) trigger->SetEnabled(true);
-            if (advertCapable()) adTrigger->SetEnabled(true);
-        }
-    } else {
+    if (isLock)
+        ShowLockedState();
+    else
         UnlockStep();
-    }
     dontWantRV = !isAlsoRv;
+}
+
+void UnlockPad::ShowLockedState() {
+    Extentions::Show(LockedModel());
+    Extentions::Hide(UnlockedModel());
+    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
+    if (rules().enableTriggerAtLoad) {
+        if (trigger) trigger->SetEnabled(true);
+        if (advertCapable()) adTrigger->SetEnabled(true);
+    }
 }
 
 void UnlockPad::SaveData() {

@@ -25,6 +25,8 @@ public:
     static constexpr float kTakeoffSeconds = 5.5f;
 
     engine::PathFollower* pathFollower = nullptr;
+    // Travellers aboard this flight.
+    int travellerCount = 0;
     // Suitcases loaded on this flight.
     int lauggageCount = 0;
     // Suitcases waiting in the hold on a return trip, and their count.
