@@ -1,7 +1,9 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "platform/core/log.h"
@@ -22,18 +24,20 @@ float Flat(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// How near the navigation mesh must lead to a thing for the bot to go for it.
+constexpr float kReachable = 1.2f;
+
+// The nearest item the player can walk to (cash lying beyond a wall, such as
+// the other layout's, is not for this level).
 template <class T, class At>
-const T* Nearest(const std::vector<T>& items, const Vec3& from, At at) {
-    const T* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (const T& item : items) {
-        const float d = Flat(at(item), from);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &item;
-        }
-    }
-    return best;
+const T* Nearest(const std::vector<T>& items, const Vec3& from, const Steering& steering, At at) {
+    std::vector<std::pair<float, const T*>> byDistance;
+    for (const T& item : items) byDistance.emplace_back(Flat(at(item), from), &item);
+    std::sort(byDistance.begin(), byDistance.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, item] : byDistance)
+        if (steering.Reaches(from, at(*item), kReachable)) return item;
+    return nullptr;
 }
 
 }  // namespace
@@ -55,10 +59,10 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
     }
     const Sight::Pad* cheapest = s.CheapestPad();
     if (cheapest && cheapest->price <= s.money) return PayPad(*cheapest);
-    if (const Vec3* cash = Nearest(s.cash, s.player, [](const Vec3& c) { return c; }))
+    if (const Vec3* cash = Nearest(s.cash, s.player, steering_, [](const Vec3& c) { return c; }))
         return CollectCash(*cash);
     if (const Sight::Tray* tray =
-            Nearest(s.trays, s.player, [](const Sight::Tray& t) { return t.spot.at; }))
+            Nearest(s.trays, s.player, steering_, [](const Sight::Tray& t) { return t.spot.at; }))
         return EmptyTray(*tray);
     // What is left over after the next pad goes into the airport's capacity.
     if (now - upgradeRefused_ > kUpgradeRetry) {

@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
+#include "luggage/laggage_car.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -14,7 +15,12 @@
 #include "player/money_stacker.h"
 #include "player/player.h"
 #include "player/vehical.h"
+#include "stations/check_in_counter.h"
+#include "stations/security_scanner.h"
+#include "stations/staffed_desk.h"
 #include "stations/unlock_pad.h"
+#include "travellers/air_plane.h"
+#include "travellers/traveller_manager.h"
 
 namespace app {
 namespace {
@@ -72,6 +78,61 @@ void LookAtUpgrades(Sight& s) {
     }
 }
 
+// Where a zone marker's volume lies: the marker's first child carries it.
+Sight::Spot ZoneOf(const engine::SceneObject* marker) {
+    if (!marker || marker->childCount() == 0) return {};
+    const engine::Collider* volume = marker->child(0).GetComponent<engine::Collider>();
+    return volume ? SpotOf(*volume) : Sight::Spot{};
+}
+
+void LookAtStations(engine::World& world, Sight& s) {
+    for (StaffedDesk* d : world.FindBehaviours<StaffedDesk>()) {
+        if (d->isLock || d->unlocking() || !d->inRunningLayout() || !Shown(&d->object())) continue;
+        Sight::Desk desk;
+        desk.desk = d;
+        desk.clerk = !d->isEmployeeLock;
+        // With a clerk the notes are collected in the clerk's volume, else
+        // at the service spot the pad became.
+        const engine::Collider* spot = desk.clerk ? d->collectTrigger : d->trigger;
+        if (!Live(spot)) continue;
+        desk.serve = SpotOf(*spot);
+        desk.notes = d->moneyCount + (d->extraMoney > 0 ? 1 : 0);
+        if (const auto* counter = dynamic_cast<const CheckInCounter*>(d))
+            desk.queue = static_cast<int>(counter->_Traveller.size());
+        s.desks.push_back(desk);
+    }
+    for (SecurityScanner* sc : world.FindBehaviours<SecurityScanner>()) {
+        if (!sc->inRunningLayout() || !Shown(&sc->object()) || !Live(sc->pickingArea)) continue;
+        s.stocks.push_back({sc, SpotOf(*sc->pickingArea), static_cast<int>(sc->lauggages.size())});
+    }
+}
+
+void LookAtCar(engine::World& world, Sight& s) {
+    const TravellerManager* travellers = TravellerManager::Instance();
+    s.returnTrip = travellers && travellers->returnFare;
+    LaggageCar* car = world.FindBehaviour<LaggageCar>();
+    if (!car || !Shown(&car->object())) return;
+    s.hasCar = true;
+    Sight::Vehicle& v = s.car;
+    v.vehicle = car;
+    v.at = car->transform().position();
+    v.load = static_cast<int>(car->lauggages.size());
+    v.capacity = car->capacity();
+    if (car->putLuggageTrigger) v.handOver = SpotOf(*car->putLuggageTrigger);
+    v.pickup = ZoneOf(car->_PickupDrop.pickup);
+    v.drop = ZoneOf(car->_PickupDrop.drop);
+    if (car->DropCollider) v.drop = SpotOf(*car->DropCollider);
+    v.home = v.at;
+    const auto& places = car->_LevelPositions;
+    if (s.layout >= 0 && s.layout < static_cast<int>(places.size()) &&
+        places[static_cast<size_t>(s.layout)].reference)
+        v.home = places[static_cast<size_t>(s.layout)].reference->position() + car->parkingShift;
+    if (const AirPlane* plane = AirPlane::Instance(); plane && !s.returnTrip) {
+        const GameManager* game = GameManager::Instance();
+        s.planeWants = std::max(0, (game ? game->maxTravellerCounter : 0) - plane->lauggageCount);
+    }
+}
+
 }  // namespace
 
 bool Sight::Spot::Holds(const Vec3& p, float margin) const {
@@ -123,6 +184,8 @@ Sight Look(engine::World& world) {
         s.pads.push_back({pad, SpotOf(*pad->trigger), pad->unlockMoney});
     }
     LookAtUpgrades(s);
+    LookAtStations(world, s);
+    LookAtCar(world, s);
     return s;
 }
 

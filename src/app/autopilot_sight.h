@@ -21,6 +21,8 @@ class World;
 }  // namespace engine
 class LaggageCar;
 class MoneyStacker;
+class SecurityScanner;
+class StaffedDesk;
 class UnlockPad;
 class Vehical;
 
@@ -44,6 +46,32 @@ struct Sight {
         Spot spot;  // the half that takes money
         int price = 0;
     };
+    // An open desk: where the player serves (without a clerk) and where the
+    // notes are collected, who queues and what lies on it.
+    struct Desk {
+        StaffedDesk* desk = nullptr;
+        Spot serve;
+        bool clerk = false;
+        int queue = 0;
+        int notes = 0;
+    };
+    // A scanner's stock of suitcases and where the player picks them.
+    struct Stock {
+        SecurityScanner* scanner = nullptr;
+        Spot pick;
+        int suitcases = 0;
+    };
+    // A bought vehicle: where it is, its load, where it loads from the
+    // player, its two zones and where it parks.
+    struct Vehicle {
+        Vehical* vehicle = nullptr;
+        engine::Vec3 at{0.f};
+        int load = 0;
+        int capacity = 0;
+        Spot handOver;  // the car's volume that takes the player's stack
+        Spot pickup, drop;
+        engine::Vec3 home{0.f};
+    };
     struct Upgrade {
         int entry = 0;
         int price = 0;
@@ -64,6 +92,15 @@ struct Sight {
     std::vector<engine::Vec3> cash;
     std::vector<Tray> trays;
     std::vector<Pad> pads;
+    std::vector<Desk> desks;
+    std::vector<Stock> stocks;
+    // The luggage car once bought, and whether suitcases come from the
+    // aeroplane (arrivals) rather than from the scanners.
+    bool hasCar = false;
+    Vehicle car;
+    bool returnTrip = false;
+    // Suitcases the aeroplane's flight still wants (departures).
+    int planeWants = 0;
 
     // The upgrade box once it is revealed, whether its panel is open, and
     // the entries the balance covers (with the panel open: whose buy button

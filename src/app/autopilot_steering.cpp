@@ -84,6 +84,17 @@ Vec2 Steering::Toward(const Vec3& from, const Vec3& goal, float now) {
     return Unit(goal.x - from.x, goal.z - from.z);
 }
 
+bool Steering::Reaches(const Vec3& from, const Vec3& to, float within) const {
+    const auto* nav = world_.GetSubsystem<engine::Navigation>();
+    if (!nav || !nav->built()) return true;
+    const auto start = nav->SamplePosition(from, kMeshReach);
+    const auto end = nav->SamplePosition(to, kMeshReach);
+    if (!start || !end || Flat(*end, to) > within) return false;
+    std::vector<Vec3> corners;
+    if (!nav->CalculatePath(*start, *end, corners) || corners.empty()) return false;
+    return Flat(corners.back(), to) <= within;
+}
+
 void Steering::Apply(const Vec3& body, float now) {
     if (!moving_) {
         watchFrom_ = body;
