@@ -53,17 +53,42 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
     if (s.levelCompleteButton)
         return settings_.tapLevelComplete ? TapButton("tap level complete", s.levelCompleteButton)
                                           : Wait(1.f);
+    // At the wheel (a trip that ran out of time): carry on with the trip.
     if (s.driving) {
+        if (s.hasCar && s.driving == s.car.vehicle) return DriveCar();
         if (s.getOutButton) return TapButton("get out", s.getOutButton);
         return Wait(0.5f);
     }
     const Sight::Pad* cheapest = s.CheapestPad();
     if (cheapest && cheapest->price <= s.money) return PayPad(*cheapest);
+    // The luggage run: what is carried goes into the car, a full car (or
+    // one holding what the aeroplane still wants) goes out.
+    if (s.hasCar) {
+        const Sight::Vehicle& car = s.car;
+        if (s.carried > 0 && car.load < car.capacity) return LoadCar();
+        const bool planeServed = !s.returnTrip && car.load > 0 && car.load >= s.planeWants;
+        if (s.carried == 0 && (car.load >= car.capacity || planeServed)) return DriveCar();
+        if (s.carried < s.carryCapacity && s.carried + car.load < car.capacity) {
+            const Sight::Stock* fullest = nullptr;
+            for (const Sight::Stock& st : s.stocks)
+                if (st.suitcases > 0 && (!fullest || st.suitcases > fullest->suitcases))
+                    fullest = &st;
+            if (fullest) return PickSuitcases(*fullest);
+        }
+    }
     if (const Vec3* cash = Nearest(s.cash, s.player, steering_, [](const Vec3& c) { return c; }))
         return CollectCash(*cash);
     if (const Sight::Tray* tray =
             Nearest(s.trays, s.player, steering_, [](const Sight::Tray& t) { return t.spot.at; }))
         return EmptyTray(*tray);
+    // The desks: serve a queue that has no clerk, collect the notes.
+    {
+        const Sight::Desk* pick = nullptr;
+        auto work = [](const Sight::Desk& d) { return d.notes + (d.clerk ? 0 : d.queue * 5); };
+        for (const Sight::Desk& d : s.desks)
+            if (work(d) > (pick ? work(*pick) : 0)) pick = &d;
+        if (pick) return WorkDesk(*pick);
+    }
     // What is left over after the next pad goes into the airport's capacity.
     if (now - upgradeRefused_ > kUpgradeRetry) {
         const int reserve = cheapest ? cheapest->price : 0;
@@ -72,6 +97,8 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
             if (u.price + reserve <= s.money && (!pick || u.price < pick->price)) pick = &u;
         if (pick) return BuyUpgrade(pick->entry);
     }
+    // Suitcases left in the car go out when nothing else needs doing.
+    if (s.hasCar && s.carried == 0 && s.car.load > 0) return DriveCar();
     // Nothing else to do: a part payment brings the next pad nearer.
     if (cheapest && s.money > 0) return PayPad(*cheapest);
     return Wait(1.f);

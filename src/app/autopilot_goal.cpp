@@ -158,6 +158,178 @@ private:
     float tappedAt_ = 0.f;
 };
 
+const Sight::Desk* FindDesk(const Sight& s, const StaffedDesk* desk) {
+    for (const Sight::Desk& d : s.desks)
+        if (d.desk == desk) return &d;
+    return nullptr;
+}
+
+class WorkDeskGoal final : public Goal {
+public:
+    explicit WorkDeskGoal(const Sight::Desk& desk)
+        : Goal("work desk", 25.f), desk_(desk.desk), spot_(desk.serve) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        const Sight::Desk* d = FindDesk(s, desk_);
+        if (!d) return Status::Failed;
+        if (!spot_.Holds(s.player, kInside)) {
+            steer.WalkTo(spot_.at);
+            return Status::Running;
+        }
+        steer.Hold();
+        const bool busy = d->notes > 0 || (!d->clerk && d->queue > 0);
+        if (busy) idleSince_ = elapsed;
+        // Nobody to serve and nothing to collect for a moment, or long
+        // enough here that the plan deserves another look.
+        if (elapsed - idleSince_ > 1.5f || elapsed > 15.f) return Status::Done;
+        return Status::Running;
+    }
+
+private:
+    const StaffedDesk* desk_;
+    Sight::Spot spot_;
+    float idleSince_ = 0.f;
+};
+
+const Sight::Stock* FindStock(const Sight& s, const SecurityScanner* scanner) {
+    for (const Sight::Stock& st : s.stocks)
+        if (st.scanner == scanner) return &st;
+    return nullptr;
+}
+
+class PickSuitcasesGoal final : public Goal {
+public:
+    explicit PickSuitcasesGoal(const Sight::Stock& stock)
+        : Goal("pick suitcases", 25.f), scanner_(stock.scanner), spot_(stock.pick) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        const Sight::Stock* st = FindStock(s, scanner_);
+        if (!st) return Status::Failed;
+        if (s.carried >= s.carryCapacity) return Status::Done;
+        if (s.hasCar && s.carried + s.car.load >= s.car.capacity) return Status::Done;
+        if (!spot_.Holds(s.player, kInside)) {
+            steer.WalkTo(spot_.at);
+            return Status::Running;
+        }
+        steer.Hold();
+        if (s.carried != carried_) {
+            carried_ = s.carried;
+            lastGain_ = elapsed;
+        }
+        if (lastGain_ < 0.f) lastGain_ = elapsed;
+        // The stock ran dry or gives nothing more (the car's room is the limit).
+        if ((st->suitcases == 0 && elapsed - lastGain_ > 1.f) || elapsed - lastGain_ > 3.f)
+            return s.carried > 0 ? Status::Done : Status::Failed;
+        return Status::Running;
+    }
+
+private:
+    const SecurityScanner* scanner_;
+    Sight::Spot spot_;
+    int carried_ = -1;
+    float lastGain_ = -1.f;
+};
+
+class LoadCarGoal final : public Goal {
+public:
+    LoadCarGoal() : Goal("load car", 25.f) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        if (s.carried == 0) return Status::Done;
+        if (!s.hasCar || s.driving) return Status::Failed;
+        if (!s.car.handOver.Holds(s.player, 0.1f)) {
+            steer.WalkTo(s.car.handOver.at);
+            return Status::Running;
+        }
+        steer.Hold();
+        if (s.carried != carried_) {
+            carried_ = s.carried;
+            lastGive_ = elapsed;
+        }
+        return elapsed - lastGive_ > 3.f ? Status::Failed : Status::Running;
+    }
+
+private:
+    int carried_ = -1;
+    float lastGive_ = 0.f;
+};
+
+class DriveCarGoal final : public Goal {
+public:
+    DriveCarGoal() : Goal("drive car", 120.f) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        if (!s.hasCar) return Status::Failed;
+        const Sight::Vehicle& car = s.car;
+        if (!s.driving) {
+            if (phase_ != Phase::Board) return Status::Done;  // out again
+            steer.WalkTo(car.at);
+            return Status::Running;
+        }
+        if (phase_ == Phase::Board) {
+            phase_ = s.returnTrip && car.load == 0 ? Phase::ToPickup : Phase::ToDrop;
+            since_ = elapsed;
+        }
+        switch (phase_) {
+            case Phase::ToPickup:
+                if (Arrive(s, car.pickup, steer, elapsed)) Next(Phase::AtPickup, elapsed);
+                break;
+            case Phase::AtPickup:
+                steer.Hold();
+                if (Settled(car.load, elapsed) || car.load >= car.capacity) Next(Phase::ToDrop, elapsed);
+                break;
+            case Phase::ToDrop:
+                if (car.load == 0) Next(Phase::Home, elapsed);
+                else if (Arrive(s, car.drop, steer, elapsed)) Next(Phase::AtDrop, elapsed);
+                break;
+            case Phase::AtDrop:
+                steer.Hold();
+                if (car.load == 0 || Settled(car.load, elapsed)) Next(Phase::Home, elapsed);
+                break;
+            case Phase::Home:
+                if (Flat(car.at, car.home) > 1.5f && elapsed - since_ < 30.f) {
+                    steer.DriveTo(car.at, car.home);
+                } else {
+                    steer.Hold();
+                    if (s.getOutButton && !tapped_) {
+                        steer.Tap(*s.getOutButton);
+                        tapped_ = true;
+                    }
+                }
+                break;
+            case Phase::Board:
+                break;
+        }
+        return Status::Running;
+    }
+
+private:
+    enum class Phase { Board, ToPickup, AtPickup, ToDrop, AtDrop, Home };
+    void Next(Phase p, float elapsed) {
+        phase_ = p;
+        since_ = elapsed;
+        lastLoad_ = -1;
+    }
+    // Drives toward the zone; true once the car stands in it.
+    bool Arrive(const Sight& s, const Sight::Spot& zone, Steering& steer, float) {
+        if (zone.Holds(s.car.at, 0.5f)) {
+            steer.Hold();
+            return true;
+        }
+        steer.DriveTo(s.car.at, zone.at);
+        return false;
+    }
+    // The load has not changed for a while.
+    bool Settled(int load, float elapsed) {
+        if (load != lastLoad_) {
+            lastLoad_ = load;
+            loadSince_ = elapsed;
+        }
+        return elapsed - loadSince_ > 2.5f;
+    }
+    Phase phase_ = Phase::Board;
+    float since_ = 0.f;
+    int lastLoad_ = -1;
+    float loadSince_ = 0.f;
+    bool tapped_ = false;
+};
+
 class WaitGoal final : public Goal {
 public:
     explicit WaitGoal(float seconds) : Goal("wait", seconds + 1.f), seconds_(seconds) {}
@@ -187,6 +359,14 @@ std::unique_ptr<Goal> BuyUpgrade(int entry) {
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button) {
     return std::make_unique<TapButtonGoal>(std::move(name), button);
 }
+std::unique_ptr<Goal> WorkDesk(const Sight::Desk& desk) {
+    return std::make_unique<WorkDeskGoal>(desk);
+}
+std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock) {
+    return std::make_unique<PickSuitcasesGoal>(stock);
+}
+std::unique_ptr<Goal> LoadCar() { return std::make_unique<LoadCarGoal>(); }
+std::unique_ptr<Goal> DriveCar() { return std::make_unique<DriveCarGoal>(); }
 std::unique_ptr<Goal> Wait(float seconds) {
     return std::make_unique<WaitGoal>(seconds);
 }

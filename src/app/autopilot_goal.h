@@ -47,6 +47,18 @@ std::unique_ptr<Goal> PayPad(const Sight::Pad& pad);
 std::unique_ptr<Goal> BuyUpgrade(int entry);
 // Taps an overlay button once it shows (the level-complete control, GET OUT).
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button);
+// Stands at an open desk's spot: serving the queue without a clerk, and
+// collecting the notes on it either way.
+std::unique_ptr<Goal> WorkDesk(const Sight::Desk& desk);
+// Stands in a scanner's picking area until the stack is full (or the car's
+// room is taken up) or the stock is empty.
+std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock);
+// Walks into the parked luggage car until the carried stack is handed over.
+std::unique_ptr<Goal> LoadCar();
+// Gets into the luggage car, drives it to its zones (from the aeroplane to
+// the claim on arrivals, to the aeroplane on departures), waits at each
+// while the load changes hands, drives back to where it parks and gets out.
+std::unique_ptr<Goal> DriveCar();
 // Lets go of the stick for a while.
 std::unique_ptr<Goal> Wait(float seconds);
 
