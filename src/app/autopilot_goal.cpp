@@ -234,8 +234,15 @@ public:
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         if (s.carried == 0) return Status::Done;
         if (!s.hasCar || s.driving) return Status::Failed;
-        if (!s.car.handOver.Holds(s.player, 0.1f)) {
-            steer.WalkTo(s.car.handOver.at);
+        const Sight::Spot& spot = s.car.handOver;
+        if (elapsed < backOffUntil_) {
+            // The car takes a stack from a player who walks in: step out
+            // and in again.
+            steer.WalkTo(spot.at + (s.player - spot.at) * 3.f);
+            return Status::Running;
+        }
+        if (!spot.Holds(s.player, kInside)) {
+            steer.WalkTo(spot.at);
             return Status::Running;
         }
         steer.Hold();
@@ -243,12 +250,17 @@ public:
             carried_ = s.carried;
             lastGive_ = elapsed;
         }
-        return elapsed - lastGive_ > 3.f ? Status::Failed : Status::Running;
+        if (elapsed - lastGive_ > 2.f) {
+            backOffUntil_ = elapsed + 1.f;
+            lastGive_ = elapsed + 1.f;
+        }
+        return Status::Running;
     }
 
 private:
     int carried_ = -1;
     float lastGive_ = 0.f;
+    float backOffUntil_ = -1.f;
 };
 
 class DriveCarGoal final : public Goal {
@@ -272,11 +284,14 @@ public:
                 break;
             case Phase::AtPickup:
                 steer.Hold();
-                if (Settled(car.load, elapsed) || car.load >= car.capacity) Next(Phase::ToDrop, elapsed);
+                if (Settled(car.load, elapsed) || car.load >= car.capacity)
+                    Next(Phase::ToDrop, elapsed);
                 break;
             case Phase::ToDrop:
-                if (car.load == 0) Next(Phase::Home, elapsed);
-                else if (Arrive(s, car.drop, steer, elapsed)) Next(Phase::AtDrop, elapsed);
+                if (car.load == 0)
+                    Next(Phase::Home, elapsed);
+                else if (Arrive(s, car.drop, steer, elapsed))
+                    Next(Phase::AtDrop, elapsed);
                 break;
             case Phase::AtDrop:
                 steer.Hold();
@@ -365,8 +380,12 @@ std::unique_ptr<Goal> WorkDesk(const Sight::Desk& desk) {
 std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock) {
     return std::make_unique<PickSuitcasesGoal>(stock);
 }
-std::unique_ptr<Goal> LoadCar() { return std::make_unique<LoadCarGoal>(); }
-std::unique_ptr<Goal> DriveCar() { return std::make_unique<DriveCarGoal>(); }
+std::unique_ptr<Goal> LoadCar() {
+    return std::make_unique<LoadCarGoal>();
+}
+std::unique_ptr<Goal> DriveCar() {
+    return std::make_unique<DriveCarGoal>();
+}
 std::unique_ptr<Goal> Wait(float seconds) {
     return std::make_unique<WaitGoal>(seconds);
 }

@@ -38,7 +38,7 @@ bool Live(const engine::Collider* c) {
 
 Sight::Spot SpotOf(const engine::Collider& volume) {
     const engine::Bounds b = volume.bounds();
-    return {Vec3(b.center.x, 0.f, b.center.z), b.extents};
+    return {Vec3(b.center.x, 0.f, b.center.z), b.extents, &volume};
 }
 
 // The rect of a button that shows and may be pressed, else null.
@@ -136,7 +136,15 @@ void LookAtCar(engine::World& world, Sight& s) {
 }  // namespace
 
 bool Sight::Spot::Holds(const Vec3& p, float margin) const {
-    return std::abs(p.x - at.x) <= extents.x - margin && std::abs(p.z - at.z) <= extents.z - margin;
+    if (std::abs(p.x - at.x) > extents.x - margin || std::abs(p.z - at.z) > extents.z - margin)
+        return false;
+    if (!volume) return true;
+    // The point and its margin around it, at the volume's own height.
+    const float y = volume->bounds().center.y;
+    for (const Vec3& d : {Vec3(0.f), Vec3(margin, 0, 0), Vec3(-margin, 0, 0), Vec3(0, 0, margin),
+                          Vec3(0, 0, -margin)})
+        if (!volume->ContainsPoint(Vec3(p.x, y, p.z) + d)) return false;
+    return true;
 }
 
 const Sight::Pad* Sight::CheapestPad() const {

@@ -33,6 +33,9 @@ struct Sight {
     struct Spot {
         engine::Vec3 at{0.f};
         engine::Vec3 extents{0.f};
+        // The volume itself, for its true shape (a turned box's bounds are
+        // wider than the box).
+        const engine::Collider* volume = nullptr;
         // Whether a point stands inside it, seen from above.
         bool Holds(const engine::Vec3& point, float margin = 0.f) const;
     };
