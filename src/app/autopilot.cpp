@@ -15,8 +15,10 @@ namespace {
 
 using engine::Vec3;
 
-// Seconds between looks at the scene while a goal runs.
+// Seconds between looks at the scene while a goal runs, and between finding
+// its parts afresh (pools add cash items as the game goes).
 constexpr float kLookEvery = 0.2f;
+constexpr float kCatalogueEvery = 2.f;
 // After the upgrade box turned the bot away, it tries again this much later.
 constexpr float kUpgradeRetry = 30.f;
 
@@ -128,10 +130,15 @@ void Autopilot::AfterFrame() {
         steering_.Reset();
         steering_.Apply(PlayerPosition(), now);
         lastLook_ = -1e9f;
+        lastCatalogue_ = -1e9f;
         return;
     }
+    if (now - lastCatalogue_ >= kCatalogueEvery) {
+        catalogue_.Refresh(world_);
+        lastCatalogue_ = now;
+    }
     if (now - lastLook_ >= kLookEvery || !goal_) {
-        sight_ = Look(world_);
+        sight_ = Look(catalogue_);
         lastLook_ = now;
     } else {
         sight_.player = PlayerPosition();

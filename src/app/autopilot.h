@@ -52,6 +52,8 @@ private:
     engine::World& world_;
     Settings settings_;
     Steering steering_;
+    Catalogue catalogue_;
+    float lastCatalogue_ = -1e9f;
     Sight sight_;
     std::unique_ptr<Goal> goal_;
     float goalStart_ = 0.f;

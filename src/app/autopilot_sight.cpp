@@ -85,8 +85,8 @@ Sight::Spot ZoneOf(const engine::SceneObject* marker) {
     return volume ? SpotOf(*volume) : Sight::Spot{};
 }
 
-void LookAtStations(engine::World& world, Sight& s) {
-    for (StaffedDesk* d : world.FindBehaviours<StaffedDesk>()) {
+void LookAtStations(const Catalogue& catalogue, Sight& s) {
+    for (StaffedDesk* d : Catalogue::Alive(catalogue.desks)) {
         if (d->isLock || d->unlocking() || !d->inRunningLayout() || !Shown(&d->object())) continue;
         Sight::Desk desk;
         desk.desk = d;
@@ -101,16 +101,17 @@ void LookAtStations(engine::World& world, Sight& s) {
             desk.queue = static_cast<int>(counter->_Traveller.size());
         s.desks.push_back(desk);
     }
-    for (SecurityScanner* sc : world.FindBehaviours<SecurityScanner>()) {
+    for (SecurityScanner* sc : Catalogue::Alive(catalogue.scanners)) {
         if (!sc->inRunningLayout() || !Shown(&sc->object()) || !Live(sc->pickingArea)) continue;
         s.stocks.push_back({sc, SpotOf(*sc->pickingArea), static_cast<int>(sc->lauggages.size())});
     }
 }
 
-void LookAtCar(engine::World& world, Sight& s) {
+void LookAtCar(const Catalogue& catalogue, Sight& s) {
     const TravellerManager* travellers = TravellerManager::Instance();
     s.returnTrip = travellers && travellers->returnFare;
-    LaggageCar* car = world.FindBehaviour<LaggageCar>();
+    const std::vector<LaggageCar*> cars = Catalogue::Alive(catalogue.cars);
+    LaggageCar* car = cars.empty() ? nullptr : cars.front();
     if (!car || !Shown(&car->object())) return;
     s.hasCar = true;
     Sight::Vehicle& v = s.car;
@@ -159,7 +160,22 @@ Vec3 PlayerPosition() {
     return p ? p->transform().position() : Vec3(0.f);
 }
 
-Sight Look(engine::World& world) {
+template <class T>
+void Find(engine::World& world, std::vector<Catalogue::Entry<T>>& out) {
+    out.clear();
+    for (T* part : world.FindBehaviours<T>()) out.push_back({part->object().handle(), part});
+}
+
+void Catalogue::Refresh(engine::World& world) {
+    Find(world, cash);
+    Find(world, trays);
+    Find(world, pads);
+    Find(world, desks);
+    Find(world, scanners);
+    Find(world, cars);
+}
+
+Sight Look(const Catalogue& catalogue) {
     Sight s;
     const GameManager* game = GameManager::Instance();
     const UIManager* hud = UIManager::Instance();
@@ -178,22 +194,22 @@ Sight Look(engine::World& world) {
 
     if (hud->getOutButton) s.getOutButton = Pressable(hud->getOutButton);
 
-    for (const Money* m : world.FindBehaviours<Money>())
+    for (const Money* m : Catalogue::Alive(catalogue.cash))
         if (Lying(*m)) s.cash.push_back(m->transform().position());
-    for (MoneyStacker* t : world.FindBehaviours<MoneyStacker>()) {
+    for (MoneyStacker* t : Catalogue::Alive(catalogue.trays)) {
         const int items = static_cast<int>(t->moneyStack.size()) + (t->extraMoney > 0 ? 1 : 0);
         const engine::Collider* volume = t->object().GetComponent<engine::Collider>();
         if (items > 0 && Shown(&t->object()) && Live(volume))
             s.trays.push_back({t, SpotOf(*volume), items});
     }
-    for (UnlockPad* pad : world.FindBehaviours<UnlockPad>()) {
+    for (UnlockPad* pad : Catalogue::Alive(catalogue.pads)) {
         if (!pad->isLock || pad->unlocking() || !pad->inRunningLayout()) continue;
         if (pad->unlockMoney <= 0 || !Shown(&pad->object()) || !Live(pad->trigger)) continue;
         s.pads.push_back({pad, SpotOf(*pad->trigger), pad->unlockMoney});
     }
     LookAtUpgrades(s);
-    LookAtStations(world, s);
-    LookAtCar(world, s);
+    LookAtStations(catalogue, s);
+    LookAtCar(catalogue, s);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 
 namespace engine {
 class Button;
@@ -20,6 +21,7 @@ class RectElement;
 class World;
 }  // namespace engine
 class LaggageCar;
+class Money;
 class MoneyStacker;
 class SecurityScanner;
 class StaffedDesk;
@@ -121,7 +123,36 @@ struct Sight {
     const Pad* CheapestPad() const;
 };
 
-Sight Look(engine::World& world);
+// The parts of the running scene the bot looks at, found by type once in a
+// while rather than at every look (finding is a walk over every behaviour).
+// Each part is kept with its object's handle, so a part whose object went
+// is never touched.
+class Catalogue {
+public:
+    void Refresh(engine::World& world);
+
+    template <class T>
+    struct Entry {
+        engine::ObjectHandle object;
+        T* part = nullptr;
+    };
+    template <class T>
+    static std::vector<T*> Alive(const std::vector<Entry<T>>& entries) {
+        std::vector<T*> out;
+        for (const Entry<T>& e : entries)
+            if (e.object.Alive()) out.push_back(e.part);
+        return out;
+    }
+
+    std::vector<Entry<Money>> cash;
+    std::vector<Entry<MoneyStacker>> trays;
+    std::vector<Entry<UnlockPad>> pads;
+    std::vector<Entry<StaffedDesk>> desks;
+    std::vector<Entry<SecurityScanner>> scanners;
+    std::vector<Entry<LaggageCar>> cars;
+};
+
+Sight Look(const Catalogue& catalogue);
 // The player's position now (the origin outside a level).
 engine::Vec3 PlayerPosition();
 
