@@ -162,6 +162,10 @@ void Autopilot::AfterFrame() {
     const Goal::Status status = goal_->Step(sight_, steering_, now - goalStart_);
     const bool timedOut = now - goalStart_ > goal_->timeout();
     if (status != Goal::Status::Running || timedOut) {
+        if (status != Goal::Status::Done)
+            engine::LogInfo("autopilot: " + goal_->name() + (timedOut ? " timed out" : " failed") +
+                            " at " + std::to_string(sight_.player.x) + " " +
+                            std::to_string(sight_.player.z));
         if (goal_->name() == "buy upgrade" && status != Goal::Status::Done) upgradeRefused_ = now;
         goal_.reset();
     }

@@ -63,6 +63,7 @@ private:
     float watchSince_ = 0.f;
     float detourUntil_ = -1.f;
     int detourSide_ = 1;
+    int detours_ = 0;
 };
 
 }  // namespace app
