@@ -21,6 +21,9 @@ constexpr float kLookEvery = 0.2f;
 constexpr float kCatalogueEvery = 2.f;
 // After the upgrade box turned the bot away, it tries again this much later.
 constexpr float kUpgradeRetry = 30.f;
+// A car trip whose load found no taker (no aeroplane at its stand) is tried
+// again this much later.
+constexpr float kTripRetry = 20.f;
 
 float Flat(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -69,7 +72,9 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
         const Sight::Vehicle& car = s.car;
         if (s.carried > 0 && car.load < car.capacity) return LoadCar();
         const bool planeServed = !s.returnTrip && car.load > 0 && car.load >= s.planeWants;
-        if (s.carried == 0 && (car.load >= car.capacity || planeServed)) return DriveCar();
+        const bool tripWorthIt = now - tripRefused_ > kTripRetry;
+        if (s.carried == 0 && tripWorthIt && (car.load >= car.capacity || planeServed))
+            return DriveCar();
         if (s.carried < s.carryCapacity && s.carried + car.load < car.capacity) {
             const Sight::Stock* fullest = nullptr;
             for (const Sight::Stock& st : s.stocks)
@@ -100,7 +105,8 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
         if (pick) return BuyUpgrade(pick->entry);
     }
     // Suitcases left in the car go out when nothing else needs doing.
-    if (s.hasCar && s.carried == 0 && s.car.load > 0) return DriveCar();
+    if (s.hasCar && s.carried == 0 && s.car.load > 0 && now - tripRefused_ > kTripRetry)
+        return DriveCar();
     // Nothing else to do: a part payment brings the next pad nearer.
     if (cheapest && s.money > 0) return PayPad(*cheapest);
     return Wait(1.f);
@@ -109,6 +115,7 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
 void Autopilot::Begin(std::unique_ptr<Goal> goal, float now) {
     goal_ = std::move(goal);
     goalStart_ = now;
+    goalStartLoad_ = sight_.hasCar ? sight_.car.load : 0;
     if (goal_)
         engine::LogInfo("autopilot: " + goal_->name() + " (money " + std::to_string(sight_.money) +
                         ", at " + std::to_string(sight_.player.x) + " " +

@@ -63,6 +63,10 @@ private:
     int lookedAtScene_ = -1;
     // When the upgrade box last turned the bot away.
     float upgradeRefused_ = -1e9f;
+    // The car's load when the running goal began, and when a car trip last
+    // came back as loaded as it left.
+    int goalStartLoad_ = 0;
+    float tripRefused_ = -1e9f;
 };
 
 }  // namespace app
