@@ -47,12 +47,15 @@ void Renderer::TrackExisting(World& world) {
 
 void Renderer::OnDraw(World& world) {
     if (!scanned_) TrackExisting(world);
+    Camera* camera = Camera::main(world);
+    // Game code projects through the camera, so its viewport is kept up to
+    // date whether or not anything is drawn.
+    if (camera) camera->SetViewportSize(width_, height_);
+    if (!gathers()) return;
     frame_.Clear();
     stats_ = {};
     stats_.components = int(components_.size());
-    Camera* camera = Camera::main(world);
     if (!camera) return;
-    camera->SetViewportSize(width_, height_);
 
     FrameView& v = frame_.view;
     v.view = camera->viewMatrix();

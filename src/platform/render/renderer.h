@@ -8,8 +8,10 @@
 //
 // Add it to a world before the overlay so the 3D scene is drawn first:
 //   auto& r = world.AddSubsystem(std::make_unique<Renderer>());
-// Headless, it has no back-end and still gathers frames (stats() and
-// lastFrame() report them).
+// Headless, it has no back-end and gathers nothing: draw lists are work only
+// a back-end needs, and the simulation never reads them. Tests and
+// benchmarks that look at the frames turn gathering on (SetGatherHeadless),
+// and stats() and lastFrame() report what would be drawn.
 
 #include <memory>
 #include <vector>
@@ -45,6 +47,10 @@ public:
     int viewportWidth() const { return width_; }
     int viewportHeight() const { return height_; }
 
+    // Gather draw lists even without a back-end (off by default).
+    void SetGatherHeadless(bool on) { gatherHeadless_ = on; }
+    bool gathers() const { return backend_ || gatherHeadless_; }
+
     RenderEnvironment& environment() { return environment_; }
     const RenderStats& stats() const { return stats_; }
     const DrawFrame& lastFrame() const { return frame_; }
@@ -66,6 +72,7 @@ private:
     RenderStats stats_;
     int width_ = 540, height_ = 960;
     bool scanned_ = false;
+    bool gatherHeadless_ = false;
 };
 
 }  // namespace engine

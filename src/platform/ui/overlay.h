@@ -1,8 +1,8 @@
 #pragma once
 // Overlay: the engine subsystem behind the screen overlay. Each frame, in
 // its draw step (after the 3D renderer's, since the app adds the Renderer
-// first), it moves world-space labels, lays out every live Canvas and draws
-// the elements through Dear ImGui draw lists. As the window's first event
+// first), it moves world-space labels and, when it draws, lays out every
+// live Canvas and draws the elements through Dear ImGui draw lists. As the window's first event
 // sink it takes the taps that land on buttons, input fields and elements
 // that block taps, so those never reach the joystick, and it feeds typed
 // text to the focused input field.
@@ -99,8 +99,9 @@ private:
     };
 
     void LayOut(SceneObject& object, const CanvasRect& parent, const RectElement::Frame& frame,
-                const Canvas& canvas, bool followLabels, std::vector<LaidOutElement>& out) const;
-    std::vector<LaidOutElement> LayOutCanvases(bool followLabels) const;
+                const Canvas& canvas, std::vector<LaidOutElement>& out) const;
+    std::vector<LaidOutElement> LayOutCanvases() const;
+    static bool OnLiveCanvas(const SceneObject& object);
     bool HandleKey(const SDL_Event& event);
     void Draw(const std::vector<LaidOutElement>& elements);
     void DropFocusSilently();
