@@ -35,6 +35,8 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
+// How often --verbose prints the frame rate of a window run.
+constexpr double kFrameStatsInterval = 5.0;
 
 // The key that seals saved records lives in the settings asset, never in code.
 bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
@@ -172,7 +174,20 @@ int GameHost::RunWindowed() {
         host.RemoveSink(*input);
         host.RemoveSink(*overlay);
     };
+    run.frameStats = &frameStats_;
     run.shouldStop = [&](engine::World&) {
+        const double now = std::chrono::duration<double>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+        if (auto s = frameStats_.TakeInterval(now, kFrameStatsInterval)) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "frames: %.1f fps, %lld of %lld drawn, work p50 %.1f ms p95 %.1f ms "
+                          "p99 %.1f ms",
+                          s->fps, static_cast<long long>(s->drawn),
+                          static_cast<long long>(s->turns), s->p50, s->p95, s->p99);
+            engine::LogInfo(line);
+        }
         return !scenes.error().empty() || LimitReached();
     };
     try {
@@ -250,6 +265,13 @@ void GameHost::PrintReport(bool goalReached) const {
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
+    if (!options_.headless) {
+        // Headless runs draw nothing, so they carry none of these.
+        const engine::FrameStats::Summary s = frameStats_.Total();
+        report["fps"] = s.fps;
+        report["framesDrawn"] = s.drawn;
+        report["frameMs"] = {{"p50", s.p50}, {"p95", s.p95}, {"p99", s.p99}};
+    }
     report["goalReached"] = goalReached;
     std::printf("%s\n", report.dump(2).c_str());
 }

@@ -16,6 +16,7 @@
 
 #include "app/options.h"
 #include "platform/data/component_registry.h"
+#include "platform/window/frame_stats.h"
 
 namespace engine {
 class PrefStore;
@@ -57,6 +58,8 @@ private:
     std::unique_ptr<engine::SecureStore> secure_;
     std::unique_ptr<engine::World> world_;
     std::chrono::steady_clock::time_point started_;
+    // Window runs only: the report's frame rate and frame times.
+    engine::FrameStats frameStats_;
     bool closed_ = false;
 };
 

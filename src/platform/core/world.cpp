@@ -392,6 +392,16 @@ void World::DispatchEvents() {
 
 // ---- the frame ------------------------------------------------------------
 
+bool World::Render(bool force) {
+    if (rendered_) return false;
+    bool changed = force;
+    for (auto& s : subsystems_) changed = changed || s.ptr->HasNewPicture();
+    if (!changed) return false;
+    rendered_ = true;
+    for (auto& s : subsystems_) s.ptr->OnRender(*this);
+    return true;
+}
+
 void World::Frame(float realDelta) {
     const int steps = clock_.BeginFrame(realDelta);
     // Tweens made from here on are this frame's: they first advance next frame.
@@ -430,6 +440,7 @@ void World::Frame(float realDelta) {
         if (b.started_) b.OnLateUpdate();
     });
 
+    rendered_ = false;
     for (auto& s : subsystems_) s.ptr->OnDraw(*this);
 
     RunEndOfFrame();

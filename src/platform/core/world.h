@@ -112,6 +112,11 @@ public:
 
     // One frame of `realDelta` seconds (the clock may replace it by its fixed delta).
     void Frame(float realDelta);
+    // Draws the frame last run when a subsystem has a new picture, or always
+    // with `force`; true when it drew. Drawing twice for one frame does nothing
+    // more. A window host calls it before presenting; headless nothing does.
+    bool Render(bool force);
+    bool renderedThisFrame() const { return rendered_; }
 
     // Application events: Post* queue them for the next frame's event phase;
     // Dispatch* deliver them now (the host's event filter, where a phone may
@@ -218,6 +223,7 @@ private:
     std::vector<std::function<void()>> beforeSceneChange_;
     bool behaviourHoles_ = false;
     bool quitRequested_ = false;
+    bool rendered_ = false;
 };
 
 }  // namespace engine

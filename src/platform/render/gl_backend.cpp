@@ -448,14 +448,21 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     glUseProgram(s_->depthProgram);
     SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
     for (const MeshBatch& b : frame.batches) {
-        if (b.instances.empty() || b.transparent || !b.castShadows) continue;
+        if (b.empty() || b.transparent || !b.castShadows) continue;
         const GpuMesh& m = s_->meshes[size_t(b.shape)];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
-                     b.instances.data(), GL_STREAM_DRAW);
+        // Casters in view and those only throwing a shadow into it, one draw.
+        const size_t inView = b.instances.size(), count = inView + b.shadowOnly.size();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(inView * sizeof(MeshInstance)),
+                        b.instances.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(inView * sizeof(MeshInstance)),
+                        GLsizeiptr(b.shadowOnly.size() * sizeof(MeshInstance)),
+                        b.shadowOnly.data());
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(b.instances.size()));
+                                GLsizei(count));
     }
 }
 

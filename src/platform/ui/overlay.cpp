@@ -296,6 +296,7 @@ void Overlay::OnDraw(World&) {
     if (!painter_) return;
     FollowGlWindow();
     Draw(LayOutCanvases());
+    drawnFrame_ = world_.clock().frameCount();
 }
 
 void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
@@ -341,6 +342,14 @@ void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
         }
     }
     painter_->EndFrame();
+}
+
+bool Overlay::HasNewPicture() const {
+    return painter_ && painter_->changed();
+}
+
+void Overlay::OnRender(World&) {
+    if (painter_ && drawnFrame_ == world_.clock().frameCount()) painter_->Render();
 }
 
 void Overlay::OnSceneUnloading(World&) {

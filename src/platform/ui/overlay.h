@@ -12,6 +12,7 @@
 // ImGui painter (window mode only) and the pointer captures. Headless runs
 // never enable drawing: layout, hit testing and events work the same.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ public:
     bool HandlePointer(const PointerEvent& pointer);
 
     void OnDraw(World& world) override;
+    bool HasNewPicture() const override;
+    void OnRender(World& world) override;
     void OnSceneUnloading(World& world) override;
 
 private:
@@ -115,6 +118,7 @@ private:
     std::map<int64_t, Capture> captures_;
     ObjectHandle focusedObject_;
     InputField* focused_ = nullptr;
+    uint64_t drawnFrame_ = ~uint64_t(0);  // the frame whose lists the painter holds
 };
 
 }  // namespace engine

@@ -53,8 +53,12 @@ public:
                   const Color& color, int horizontalSide, int verticalSide, bool wrap);
     float TextWidth(std::string_view text, float sizePixels) const;
     void FillRect(const PixelRect& rect, const Color& color);
-    // Renders the frame's draw lists.
+    // Ends the frame: builds its draw lists without drawing them.
     void EndFrame();
+    // True when the lists of the last EndFrame differ from those last rendered.
+    bool changed() const { return changed_; }
+    // Renders the lists of the last EndFrame.
+    void Render();
 
 private:
     struct SpriteUv {
@@ -77,6 +81,10 @@ private:
     std::vector<std::string> reportedMissing_;
     uint64_t atlasVersion_ = 0;
     bool backendReady_ = false;
+    // Every vertex, index and command of a frame's lists, as bytes: the
+    // frame built last and the frame rendered last.
+    std::vector<unsigned char> built_, rendered_;
+    bool changed_ = true;
 };
 
 }  // namespace engine

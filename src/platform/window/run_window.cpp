@@ -1,5 +1,7 @@
 #include "platform/window/run_window.h"
 
+#include <chrono>
+
 #include "platform/core/world.h"
 
 namespace engine {
@@ -16,7 +18,12 @@ int RunWindow(World& world, const RunOptions& options) {
         bool stop =
             !open || world.quitRequested() || (options.shouldStop && options.shouldStop(world));
         if (stop && !options.screenshotPath.empty()) host.RequestScreenshot(options.screenshotPath);
-        host.Present();
+        const bool drew = host.Present();
+        if (options.frameStats)
+            options.frameStats->AddTurn(
+                host.lastWorkSeconds(), drew,
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count());
         if (stop) break;
     }
     if (options.onClose) options.onClose(host);

@@ -1,12 +1,13 @@
 #pragma once
 // RunWindow: the windowed main loop. Each turn: pump events -> world.Frame
-// (measured delta) -> present, until the user quits, the world asks to quit
-// or `shouldStop` says so. The frame that ends the run is screenshotted
-// first when a path is given.
+// (measured delta) -> present (drawn only when the picture changed), until
+// the user quits, the world asks to quit or `shouldStop` says so. The frame
+// that ends the run is screenshotted first when a path is given.
 
 #include <functional>
 #include <string>
 
+#include "platform/window/frame_stats.h"
 #include "platform/window/window_host.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct RunOptions {
     std::function<void(WindowHost&)> onOpen;
     // Called before the window and GL context go (release GL objects here).
     std::function<void(WindowHost&)> onClose;
+    // When set, every turn is counted here (work time, drawn or not; times
+    // on std::chrono::steady_clock).
+    FrameStats* frameStats = nullptr;
 };
 
 // Returns the number of frames run. Throws NoDisplayError without a display.
