@@ -36,7 +36,12 @@ out vec4 vColor;
 out vec4 vShadowPosition;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The cofactor matrix turns normals as the inverse transpose does, up to
+    // a scale the fragment shader normalises away, for a third of the work;
+    // the determinant's sign keeps mirrored parts facing out.
+    mat3 m = mat3(iModel);
+    vec3 c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
+    vNormal = mat3(c0, c1, c2) * aNormal * sign(dot(m[0], c0));
     vUv = aUv * iTextureST.xy + iTextureST.zw;
     vColor = iColor;
     vShadowPosition = uLightViewProjection * world;
@@ -60,7 +65,6 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 out vec4 fragColor;
 float Lit(float facing) {
     if (uShadows == 0) return 1.0;
@@ -68,12 +72,9 @@ float Lit(float facing) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need more bias against acne.
     float bias = mix(0.004, 0.0008, facing);
-    float sum = 0.0;
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return sum * 0.25;
+    // One linearly filtered lookup compares four texels: the soft edge at a
+    // quarter of the cost of four lookups.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec4 base = vColor;
@@ -442,8 +443,13 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces cast: planes and open shapes still throw a shadow.
-    glDisable(GL_CULL_FACE);
+    // Only faces turned away from the sun cast: closed shapes still throw
+    // their whole shadow (through their far side, which keeps lit faces free
+    // of acne too), while floors and decals facing the sun, which have nothing
+    // under them to shade, cost the map nothing.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glDisable(GL_BLEND);
     glUseProgram(s_->depthProgram);
     SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
@@ -478,7 +484,6 @@ void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glUniform3f(glGetUniformLocation(p, "uLightColor"), light.x, light.y, light.z);
     glUniform3f(glGetUniformLocation(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), env.shadowStrength);
-    glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.f / float(kShadowMapSize));
     glUniform1i(glGetUniformLocation(p, "uShadows"), env.shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);

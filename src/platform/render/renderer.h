@@ -39,7 +39,10 @@ struct RenderStats {
 class Renderer : public Subsystem {
 public:
     // Side of the square shadow map in texels; back-ends make theirs this size.
-    static constexpr int kShadowMapTexels = 1024;
+    // The map is fitted to the ground in view (about 51 m across from the
+    // game's camera), so 768 texels show about the detail 1024 did over the
+    // fixed 60 m square it replaced.
+    static constexpr int kShadowMapTexels = 768;
 
     Renderer();
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
