@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/data/component_registry.h"
@@ -20,6 +21,7 @@
 
 namespace engine {
 class PrefStore;
+class SceneObject;
 class SecureStore;
 class World;
 }  // namespace engine
@@ -49,6 +51,8 @@ private:
     bool LimitReached() const;
     void Close();
     void PrintReport(bool goalReached) const;
+    // Root objects of both scenes, in order.
+    std::vector<const engine::SceneObject*> Roots() const;
 
     Options options_;
     std::string assetRoot_;
@@ -60,6 +64,8 @@ private:
     std::chrono::steady_clock::time_point started_;
     // Window runs only: the report's frame rate and frame times.
     engine::FrameStats frameStats_;
+    // Roots the window made for its service views (left out of the digest).
+    std::vector<const engine::SceneObject*> windowViews_;
     bool closed_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/draw_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/material.h"
@@ -58,11 +59,28 @@ void DrawFrame::RecordTextures() {
 
 namespace {
 
-// Plain arrays of floats without padding compare as bytes.
+// What no pixel can show: a tenth of a millimetre, a ten-thousandth of a
+// colour channel. Things that settle toward rest (a breathing pose, a camera
+// easing in) creep by less than this for ever; the frame last drawn is the
+// reference, so a slow drift still redraws once it adds up.
+constexpr float kUnseen = 1e-4f;
+
+bool NearlySame(const float* a, const float* b, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!(std::abs(a[i] - b[i]) <= kUnseen)) return false;
+    return true;
+}
+
+bool NearlySame(const Mat4& a, const Mat4& b) { return NearlySame(&a[0][0], &b[0][0], 16); }
+
+// Instance, particle and line arrays hold floats only.
 template <class T>
 bool SameItems(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    static_assert(sizeof(T) % sizeof(float) == 0);
+    if (a.size() != b.size()) return false;
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0) return true;
+    return NearlySame(reinterpret_cast<const float*>(a.data()),
+                      reinterpret_cast<const float*>(b.data()), a.size() * sizeof(T) / sizeof(float));
 }
 
 bool SameEnvironment(const RenderEnvironment& a, const RenderEnvironment& b) {
@@ -73,8 +91,8 @@ bool SameEnvironment(const RenderEnvironment& a, const RenderEnvironment& b) {
 }
 
 bool SameView(const FrameView& a, const FrameView& b) {
-    return a.view == b.view && a.projection == b.projection &&
-           a.cameraPosition == b.cameraPosition && a.cameraForward == b.cameraForward &&
+    // Position and forward follow from the view matrix.
+    return NearlySame(a.view, b.view) && a.projection == b.projection &&
            a.clearColor == b.clearColor && a.width == b.width && a.height == b.height;
 }
 
@@ -88,7 +106,7 @@ bool SameBatch(const MeshBatch& a, const MeshBatch& b) {
 
 bool DrawFrame::SamePicture(const DrawFrame& o) const {
     if (!SameView(view, o.view) || !SameEnvironment(environment, o.environment) ||
-        lightViewProjection != o.lightViewProjection || textures != o.textures ||
+        !NearlySame(lightViewProjection, o.lightViewProjection) || textures != o.textures ||
         particles.size() != o.particles.size() || lines.size() != o.lines.size())
         return false;
     // Batches with no instances draw nothing, so only the drawn ones count.

@@ -114,8 +114,9 @@ public:
     // Notes the version of every texture in use, so SamePicture sees a
     // texture redrawn in place.
     void RecordTextures();
-    // True when both frames draw exactly the same picture: same view, light,
-    // batches, instances, particles, lines and texture versions.
+    // True when both frames draw the same picture: same view, light,
+    // batches, instances, particles, lines and texture versions, numbers
+    // equal to within what no pixel shows (1e-4: a tenth of a millimetre).
     bool SamePicture(const DrawFrame& other) const;
     // One primitive drawn with a material's colour, main texture and flags.
     void AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,

@@ -42,7 +42,7 @@ FrameStats::Summary FrameStats::Summarise(const Histogram& h, double seconds) {
     s.turns = h.turns;
     s.drawn = h.drawn;
     s.seconds = seconds;
-    s.fps = seconds > 0 ? double(h.drawn) / seconds : 0;
+    s.fps = seconds > 0 ? double(h.turns) / seconds : 0;
     s.p50 = h.Percentile(0.50);
     s.p95 = h.Percentile(0.95);
     s.p99 = h.Percentile(0.99);

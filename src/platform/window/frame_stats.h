@@ -2,9 +2,10 @@
 // FrameStats: the frame-time counter of a windowed run. The run loop adds
 // every turn: whether it drew a new picture and how long its work took
 // (events, the world's frame, drawing and the swap; not the sleep that waits
-// for the display). It answers the frame rate (pictures drawn per second of
-// wall time) and percentiles of the drawn frames' work time, for the whole
-// run and for intervals of a few seconds.
+// for the display). It answers the frame rate (turns per second of wall time:
+// how often the screen is brought up to date, whether a turn had to draw or
+// could keep an unchanged picture) and percentiles of the drawn frames' work
+// time, for the whole run and for intervals of a few seconds.
 //
 // Memory stays fixed however long the run: times go into histograms of
 // 0.1 ms bins, so percentiles are exact to a bin (longer frames share the
@@ -25,7 +26,7 @@ public:
         int64_t turns = 0;  // frames run, drawn or not
         int64_t drawn = 0;  // frames drawn
         double seconds = 0;
-        double fps = 0;  // drawn frames per second
+        double fps = 0;  // turns per second
         // Work time of drawn frames, milliseconds; 0 without drawn frames.
         double p50 = 0, p95 = 0, p99 = 0;
     };

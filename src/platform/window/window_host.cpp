@@ -252,15 +252,19 @@ bool WindowHost::Present() {
     }
     const double freq = double(SDL_GetPerformanceFrequency());
     lastWorkSeconds_ = double(SDL_GetPerformanceCounter() - pumpCounter_) / freq;
-    if (!options_.paceToDisplay) return drew;
-    // With vsync the swap already waited. Without it (or when the driver
-    // ignores it, as software GL under Xvfb does) sleep out the display's
-    // frame rather than spin.
+    WaitForDisplay();
+    return drew;
+}
+
+void WindowHost::WaitForDisplay() {
+    if (!options_.paceToDisplay) return;
+    // With vsync a swap already waited. Without it (or when the driver
+    // ignores it, as software GL under Xvfb does, or when nothing was drawn)
+    // sleep out the display's frame rather than spin.
+    const double freq = double(SDL_GetPerformanceFrequency());
     const double period = 1.0 / double(refreshRate_);
     double elapsed = double(SDL_GetPerformanceCounter() - lastPresentCounter_) / freq;
     if (elapsed < period - 0.001) SDL_Delay(Uint32((period - elapsed) * 1000.0));
     lastPresentCounter_ = SDL_GetPerformanceCounter();
-    return drew;
 }
-
 }  // namespace engine

@@ -77,6 +77,9 @@ public:
     // An unchanged picture is neither drawn nor swapped: the screen keeps it,
     // and an idle window costs next to nothing. True when it drew.
     bool Present();
+    // Waits out the rest of the display's frame, as Present does after its
+    // drawing (for a turn that has nothing to present).
+    void WaitForDisplay();
     // The next Present draws whether or not anything changed.
     void ForceRedraw() { redrawDue_ = true; }
     // Seconds since the previous call (the first call: one display frame).
