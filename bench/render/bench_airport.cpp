@@ -12,10 +12,14 @@
 // Run pinned to two cores, as a phone has them to spare:
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_airport
 // --screenshot PREFIX writes PREFIX-viewV-shadowsS.png of each case.
+// BM_DriverOnlyPeak (run it alone) gives the memory of the window and the GL
+// driver by themselves.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +41,15 @@ namespace {
 constexpr int kCharacters = 120;
 
 std::string g_screenshot;
+
+// Peak resident memory of the process in MiB (VmHWM), or 0 when unknown.
+double PeakMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
 
 class Airport {
 public:
@@ -264,6 +277,7 @@ void BM_AirportFrame(benchmark::State& state) {
     state.counters["batches"] = s.batches;
     state.counters["culled"] = s.culled;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peakMiB"] = PeakMiB();
     if (!g_screenshot.empty())
         window.SaveScreenshot(g_screenshot + "-view" + std::to_string(state.range(0)) + "-shadows" +
                               std::to_string(state.range(1)) + ".png");
@@ -275,6 +289,60 @@ BENCHMARK(BM_AirportFrame)
     ->MinTime(3.0)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// A turn of the same airport when nothing moves (a paused game, a menu):
+// the frame is gathered and compared, not drawn. Its CPU time times the
+// display's 60 Hz is the share of a core an idle window keeps busy.
+void BM_AirportIdleTurn(benchmark::State& state) {
+    if (!WindowHost::DisplayAvailable()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    HeadlessHost headless;
+    WindowOptions o;
+    o.hidden = true;
+    o.paceToDisplay = false;
+    WindowHost window(o);
+    window.Attach(headless.world());
+    Airport airport(headless.world());
+    airport.Build(0);
+    headless.world().clock().SetTimeScale(0);  // paused: the walkers' poses stand still
+    int drawn = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        headless.StepFrame();
+        drawn += window.Present() ? 1 : 0;
+    }
+    const double cpuPerTurn =
+        double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
+    state.counters["drawn"] = drawn;
+    state.counters["coreShareAt60Hz"] = cpuPerTurn * 60.0;
+}
+BENCHMARK(BM_AirportIdleTurn)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// What the window and the GL driver take by themselves: one empty frame.
+// Run it alone (the peak only grows): the game's own windowed memory is a
+// window run's peak less this.
+void BM_DriverOnlyPeak(benchmark::State& state) {
+    if (!WindowHost::DisplayAvailable()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    HeadlessHost headless;
+    WindowOptions o;
+    o.hidden = true;
+    o.paceToDisplay = false;
+    WindowHost window(o);
+    window.Attach(headless.world());
+    headless.world().CreateObject("Camera").AddComponent<Camera>();
+    for (auto _ : state) {
+        headless.StepFrame();
+        window.ForceRedraw();
+        window.Present();
+    }
+    state.counters["peakMiB"] = PeakMiB();
+}
+BENCHMARK(BM_DriverOnlyPeak)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine
