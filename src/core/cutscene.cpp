@@ -70,7 +70,7 @@ void Cutscene::LoadLevelScene() {
     if (SaveStore::GetBool(PrefsKey::GameFirstStart, true)) {
         SaveStore::SetBool(PrefsKey::GameFirstStart, false);
     } else {
-        ClearForNextLevel();
+        ClearForNextLevel(carryOverKeys);
     }
     SaveStore::Flush();
 
@@ -85,7 +85,10 @@ void Cutscene::LoadLevelScene() {
     _operation->SetAllowSceneActivation(_Tweens.empty() || !plane);
 }
 
-void Cutscene::ClearForNextLevel() {
+void Cutscene::ClearForNextLevel(const std::vector<std::string>& alsoKeep) {
+    std::vector<std::pair<std::string, engine::StoredValue>> kept;
+    for (const std::string& key : alsoKeep)
+        if (auto value = SaveStore::Plain().Read(key)) kept.emplace_back(key, std::move(*value));
     const int level = SaveStore::GetInt(PrefsKey::Level, 0);
     const bool music = SaveStore::GetBool("IsPlayMusic", true);
     const bool vibration = SaveStore::GetBool("IsVibration", true);
@@ -102,6 +105,7 @@ void Cutscene::ClearForNextLevel() {
     SaveStore::SetBool(PrefsKey::IsFreeHelper, freeHelper);
     SaveStore::SetBool(PrefsKey::IsTutorialComplete, tutorialComplete);
     SaveStore::SetBool(PrefsKey::IsReviewShown, reviewShown);
+    for (auto& [key, value] : kept) SaveStore::Plain().Write(key, std::move(value));
 }
 
 void Cutscene::OnApplicationFocus(bool) {

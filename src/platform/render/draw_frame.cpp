@@ -97,7 +97,7 @@ bool SameView(const FrameView& a, const FrameView& b) {
 }
 
 bool SameBatch(const MeshBatch& a, const MeshBatch& b) {
-    return a.shape == b.shape && a.texture == b.texture && a.transparent == b.transparent &&
+    return a.mesh == b.mesh && a.texture == b.texture && a.transparent == b.transparent &&
            a.unlit == b.unlit && a.castShadows == b.castShadows &&
            SameItems(a.instances, b.instances) && SameItems(a.shadowOnly, b.shadowOnly);
 }
@@ -136,13 +136,14 @@ bool DrawFrame::SamePicture(const DrawFrame& o) const {
     return true;
 }
 
-void DrawFrame::AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
+void DrawFrame::AddMesh(const Mesh& mesh, const Material& material, const Mat4& model,
                         bool castShadows) {
     Color c = material.color();
     // Fully transparent colours draw nothing; skip them early.
     if (material.transparent && c.a <= 0.f) return;
-    // A bounding sphere: the shape's half diagonal under the largest scale.
-    const Vec3 b = Mesh::Primitive(shape).bounds();
+    // A bounding sphere: the mesh's half diagonal (every mesh is centred on
+    // its origin) under the largest scale.
+    const Vec3 b = mesh.bounds();
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                   glm::length(Vec3(model[2]))});
     const float radius = 0.5f * glm::length(b) * scale;
@@ -154,19 +155,19 @@ void DrawFrame::AddMesh(PrimitiveShape shape, const Material& material, const Ma
         ++culled;
         return;
     }
-    MeshBatch& batch = BatchFor(shape, material, castShadows);
+    MeshBatch& batch = BatchFor(mesh, material, castShadows);
     (inView ? batch.instances : batch.shadowOnly)
         .push_back({model, c.ToVec4(), material.mainTextureST()});
 }
 
-MeshBatch& DrawFrame::BatchFor(PrimitiveShape shape, const Material& material, bool castShadows) {
+MeshBatch& DrawFrame::BatchFor(const Mesh& mesh, const Material& material, bool castShadows) {
     const Texture* tex = material.mainTexture();
     for (auto& b : batches)
-        if (b.shape == shape && b.texture == tex && b.transparent == material.transparent &&
+        if (b.mesh == &mesh && b.texture == tex && b.transparent == material.transparent &&
             b.unlit == material.unlit && b.castShadows == castShadows)
             return b;
     MeshBatch& b = batches.emplace_back();
-    b.shape = shape;
+    b.mesh = &mesh;
     b.texture = tex;
     b.transparent = material.transparent;
     b.unlit = material.unlit;

@@ -7,7 +7,9 @@
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/palette_tint.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/text_mesh.h"
 
 namespace engine {
 
@@ -17,6 +19,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<LineRenderer>();
+    registry.Register<PaletteTint>();
+    registry.Register<TextMesh>();
 }
 
 }  // namespace engine
