@@ -94,12 +94,13 @@ TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
-// Drawing is no part of the simulation: the same seeded frames with the GL
-// back-end on and with none give the same world (every object's pose) and
-// the same save. Only a window run reports its frame rate.
+// Drawing is no part of the simulation: the same seeded frames of the bot
+// playing, with the GL back-end on and with none, give the same world (every
+// object's pose), money and save. Only a window run reports its frame rate.
 TEST_F(Executable, AWindowRunSimulatesTheSameFramesAsAHeadlessOne) {
     if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
-    const std::vector<std::string> common{"--frames", "400", "--seed", "4", "--report", "--data-dir"};
+    const std::vector<std::string> common{"--autopilot", "--level", "0", "--frames", "900",
+                                          "--seed", "4", "--report", "--data-dir"};
     auto headless = common, windowed = common;
     headless.insert(headless.begin(), "--headless");
     headless.push_back((data / "headless").string());
@@ -115,7 +116,8 @@ TEST_F(Executable, AWindowRunSimulatesTheSameFramesAsAHeadlessOne) {
     ASSERT_TRUE(wr.contains("fps") && wr.contains("frameMs") && wr.contains("framesDrawn")) << w.out;
     EXPECT_GT(wr["fps"].get<double>(), 0.0);
     EXPECT_GT(wr["framesDrawn"].get<int>(), 0);
-    EXPECT_LE(wr["framesDrawn"].get<int>(), 400);
+    EXPECT_LE(wr["framesDrawn"].get<int>(), 900);
+    EXPECT_GT(hr["money"].get<int>(), 0) << "the bot picked up cash: there is a game to compare";
     const auto& ms = wr["frameMs"];
     EXPECT_LE(ms["p50"].get<double>(), ms["p95"].get<double>());
     EXPECT_LE(ms["p95"].get<double>(), ms["p99"].get<double>());
