@@ -11,7 +11,7 @@ namespace {
 constexpr float kTriggerOffSeconds = 0.2f;
 constexpr size_t kBusUpgrade = 1;
 constexpr size_t kCarUpgrade = 2;
-}
+}  // namespace
 
 void Vehical::ToogleRB() {
     if (!pickupDropArea || pickupDropArea->childCount() == 0) return;

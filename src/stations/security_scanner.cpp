@@ -140,7 +140,9 @@ void SecurityScanner::ReadRecord(std::string_view savedText) {
     ReadUnlockRecord(savedText, _SecurityScannerData);
 }
 
-std::string SecurityScanner::WriteRecord() { return WriteUnlockRecord(_SecurityScannerData); }
+std::string SecurityScanner::WriteRecord() {
+    return WriteUnlockRecord(_SecurityScannerData);
+}
 
 std::string SecurityScanner::BeltId() const {
     return "Belt" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
@@ -226,7 +228,7 @@ void SecurityScanner::MovePlayer() {
 
 engine::Vec3 SecurityScanner::QueueStep() const {
     return _gameManager && _gameManager->customLevel == kLevelTwo ? -engine::kForward
-                                                                   : engine::kRight;
+                                                                  : engine::kRight;
 }
 
 engine::Vec3 SecurityScanner::QueuePlace(int i, const engine::Vec3& step) const {
@@ -276,8 +278,7 @@ void SecurityScanner::OnTriggerEnter(engine::Collider& other) {
 
 void SecurityScanner::WalkThroughScannerBusStop() {
     if (TryPass()) return;
-    Tweens::DelayedCall(kRetrySeconds, [this] { WalkThroughScannerBusStop(); })
-        .SetTarget(object());
+    Tweens::DelayedCall(kRetrySeconds, [this] { WalkThroughScannerBusStop(); }).SetTarget(object());
 }
 
 bool SecurityScanner::TryPass() {
@@ -419,9 +420,10 @@ void SecurityScanner::LauggageTween(engine::SceneObject& suitcase) {
             if (_Traveller.empty() && mr) {
                 Tweens::Kill(BeltId());
                 engine::Material* belt = &mr->material(1);
-                Tweens::Vector2([belt] { return belt->GetTextureOffset(kMainTex); },
-                                [belt](const engine::Vec2& o) { belt->SetTextureOffset(kMainTex, o); },
-                                engine::Vec2(0.f, -1.f), kBeltScroll)
+                Tweens::Vector2(
+                    [belt] { return belt->GetTextureOffset(kMainTex); },
+                    [belt](const engine::Vec2& o) { belt->SetTextureOffset(kMainTex, o); },
+                    engine::Vec2(0.f, -1.f), kBeltScroll)
                     .SetEase(engine::Ease::Linear)
                     .SetTarget(object());
             }

@@ -402,8 +402,7 @@ void UnlockPad::Unlock(bool paid) {
     };
     auto afterPop = [this] {
         if (!rules().unlockStepAfterPop) return;
-        Tweens::DelayedCall(rules().unlockStepDelay, [this] { UnlockStep(); })
-            .SetTarget(object());
+        Tweens::DelayedCall(rules().unlockStepDelay, [this] { UnlockStep(); }).SetTarget(object());
     };
     if (!model) {
         reveal();
