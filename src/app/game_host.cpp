@@ -1,5 +1,8 @@
 #include "app/game_host.h"
 
+#include "app/autopilot.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,11 +13,13 @@
 #include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/ui_manager.h"
 #include "core/save_store.h"
+#include "core/ui_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/tween_engine.h"
 #include "platform/core/world.h"
 #include "platform/data/data_asset.h"
@@ -34,7 +39,9 @@
 namespace app {
 namespace {
 
-constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr float kFixedFrame = 1.f / 60.f;
+// How often --verbose prints the frame rate of a window run.
+constexpr double kFrameStatsInterval = 5.0;
 
 // The key that seals saved records lives in the settings asset, never in code.
 bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
@@ -52,8 +59,9 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     }
     auto it = settings.find("recordKey");
     if (it == settings.end() || !it->is_string()) {
-        error = file + ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
-                       "the output of: head -c 32 /dev/urandom | base64)";
+        error = file +
+                ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
+                "the output of: head -c 32 /dev/urandom | base64)";
         return false;
     }
     std::string why;
@@ -64,6 +72,35 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     }
     return true;
 }
+
+// A fingerprint of where everything is: every object's name, active flag and
+// world pose, in both scenes, in tree order. Two runs that simulated the
+// same frames give the same digest, window or not.
+class WorldDigest {
+public:
+    void Add(const void* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            hash_ ^= static_cast<const unsigned char*>(bytes)[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    void Add(const engine::SceneObject& o) {
+        Add(o.name().data(), o.name().size());
+        const bool active = o.activeSelf();
+        Add(&active, sizeof active);
+        const engine::Mat4& m = o.transform().localToWorld();
+        Add(&m[0][0], sizeof(float) * 16);
+        for (int i = 0; i < o.childCount(); ++i) Add(o.child(i));
+    }
+    std::string Hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+        return text;
+    }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
 
 }  // namespace
 
@@ -77,7 +114,9 @@ std::string FindAssetRoot() {
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() { Close(); }
+GameHost::~GameHost() {
+    Close();
+}
 
 bool GameHost::Open(std::string& error) {
     assetRoot_ = FindAssetRoot();
@@ -99,16 +138,32 @@ bool GameHost::Open(std::string& error) {
     prefs_ = std::make_unique<engine::PrefStore>(folder / engine::StoreDatabase::kFileName);
     secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
     SaveStore::Install(prefs_.get(), secure_.get());
+    if (options_.level) {
+        // Starting a level means a fresh save: a player's progress is never
+        // overwritten by a command line.
+        if (!prefs_->database().empty() || prefs_->recoveredFromDamage()) {
+            error = (folder / engine::StoreDatabase::kFileName).string() +
+                    " already holds a save; --level starts a level only on a fresh save, so "
+                    "that no progress is overwritten: give it an empty folder with --data-dir";
+            return false;
+        }
+        SaveStore::SetInt(PrefsKey::Level, *options_.level);
+        SaveStore::Flush();
+    }
 
     if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
-        error = "no display to open a window on; run it headless instead: airport --headless "
-                "--seconds 60 (or --frames N)";
+        error =
+            "no display to open a window on; run it headless instead: airport --headless "
+            "--seconds 60 (or --frames N)";
         return false;
     }
     world_ = std::make_unique<engine::World>();
     engine::GameRandom().Seed(options_.seed);
     engine::TweenEngine::Instance().KillAll();
-    if (options_.headless) world_->clock().SetFixedFrameDelta(kHeadlessFrame);
+    // Window runs step the same fixed frames as headless ones (the window
+    // loop catches up with real time in whole frames), so a run repeats
+    // frame for frame with or without a window.
+    world_->clock().SetFixedFrameDelta(kFixedFrame);
     AddSubsystems(!options_.headless);
 
     RegisterAllComponents(registry_);
@@ -117,6 +172,11 @@ bool GameHost::Open(std::string& error) {
     if (!scenes.LoadSceneList() || !scenes.LoadSceneNow(0)) {
         error = scenes.error();
         return false;
+    }
+    if (options_.autopilot) {
+        Autopilot::Settings settings;
+        settings.tapLevelComplete = options_.until != Until::LevelComplete;
+        autopilot_ = std::make_unique<Autopilot>(*world_, settings);
     }
     return true;
 }
@@ -141,15 +201,54 @@ bool GameHost::LimitReached() const {
     return false;
 }
 
+void GameHost::AfterFrame(int sceneBefore) {
+    const GameManager* game = GameManager::Instance();
+    const UIManager* hud = UIManager::Instance();
+    const bool showing =
+        game && hud && hud->levelCompleteUI && hud->levelCompleteUI->activeInHierarchy();
+    if (showing && !panelShowing_) {
+        ++levelsCompleted_;
+        lastLevelCompleted_ = game->customLevel;
+    }
+    panelShowing_ = showing;
+    // The loader has had a frame (its start clears the save for the next
+    // level) since the last level's panel was tapped.
+    const int scene = world_->GetSubsystem<engine::SceneManager>()->activeSceneIndex();
+    if (lastLevelCompleted_ == 3 && sceneBefore == 0 && scene == 0) backOnFirstLevel_ = true;
+    if (autopilot_) autopilot_->AfterFrame();
+}
+
+bool GameHost::GoalReached() const {
+    switch (options_.until) {
+        case Until::Limit:
+            return LimitReached();
+        case Until::LevelComplete:
+            return panelShowing_;
+        case Until::AllLevels:
+            return backOnFirstLevel_;
+    }
+    return false;
+}
+
+int GameHost::EndStatus() const {
+    if (GoalReached()) return kGoalReached;
+    // Closing the window is the player's way of ending a run without a limit.
+    if (options_.until == Until::Limit && !options_.frames && !options_.seconds)
+        return kGoalReached;
+    return kGoalNotReached;
+}
+
 int GameHost::RunHeadless() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     for (;;) {
-        world_->Frame(kHeadlessFrame);
+        const int sceneBefore = scenes.activeSceneIndex();
+        world_->Frame(kFixedFrame);
         if (!scenes.error().empty()) {
             std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
             return kBadInput;
         }
-        if (LimitReached()) return kGoalReached;
+        AfterFrame(sceneBefore);
+        if (GoalReached() || LimitReached()) return EndStatus();
         if (world_->quitRequested()) return kGoalNotReached;
     }
 }
@@ -160,11 +259,17 @@ int GameHost::RunWindowed() {
     auto* input = world_->GetSubsystem<engine::Input>();
     engine::RunOptions run;
     run.screenshotPath = options_.screenshot;
+    run.fixedStep = kFixedFrame;
     run.onOpen = [&](engine::WindowHost& host) {
         host.AddSink(*overlay);
         host.AddSink(*input);
         overlay->EnableDrawing();
+        // The service views are the window's, no part of the game's state.
+        std::vector<const engine::SceneObject*> before = Roots();
         world_->GetSubsystem<engine::Services>()->CreateViews(*world_);
+        for (const engine::SceneObject* root : Roots())
+            if (std::find(before.begin(), before.end(), root) == before.end())
+                windowViews_.push_back(root);
     };
     run.onClose = [&](engine::WindowHost& host) {
         // The overlay's GL objects must go while the context still exists.
@@ -172,8 +277,27 @@ int GameHost::RunWindowed() {
         host.RemoveSink(*input);
         host.RemoveSink(*overlay);
     };
+    run.frameStats = &frameStats_;
+    int sceneBefore = scenes.activeSceneIndex();
     run.shouldStop = [&](engine::World&) {
-        return !scenes.error().empty() || LimitReached();
+        const double now = std::chrono::duration<double>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+        if (auto s = frameStats_.TakeInterval(now, kFrameStatsInterval)) {
+            const engine::RenderStats& r = world_->GetSubsystem<engine::Renderer>()->stats();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "frames: %.1f fps, %lld of %lld drawn, work p50 %.1f ms p95 %.1f ms "
+                          "p99 %.1f ms; %d meshes in %d draws, %d culled",
+                          s->fps, static_cast<long long>(s->drawn),
+                          static_cast<long long>(s->turns), s->p50, s->p95, s->p99, r.instances,
+                          r.batches, r.culled);
+            engine::LogInfo(line);
+        }
+        if (!scenes.error().empty()) return true;
+        AfterFrame(sceneBefore);
+        sceneBefore = scenes.activeSceneIndex();
+        return GoalReached() || LimitReached();
     };
     try {
         engine::RunWindow(*world_, run);
@@ -188,9 +312,7 @@ int GameHost::RunWindowed() {
         std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
         return kBadInput;
     }
-    // Closing the window is the player's way of ending a run without a limit.
-    return LimitReached() || (!options_.frames && !options_.seconds) ? kGoalReached
-                                                                      : kGoalNotReached;
+    return EndStatus();
 }
 
 int GameHost::Run() {
@@ -211,6 +333,7 @@ int GameHost::Run() {
 void GameHost::Close() {
     if (closed_) return;
     closed_ = true;
+    autopilot_.reset();
     engine::DataAssetBase::SetQuitting(true);
     if (world_) engine::TweenEngine::Instance().KillAll();
     world_.reset();
@@ -218,6 +341,13 @@ void GameHost::Close() {
     SaveStore::Uninstall();
     secure_.reset();
     prefs_.reset();
+}
+
+std::vector<const engine::SceneObject*> GameHost::Roots() const {
+    std::vector<const engine::SceneObject*> roots;
+    for (engine::Scene* scene : {&world_->activeScene(), &world_->persistentScene()})
+        for (int i = 0; i < scene->rootCount(); ++i) roots.push_back(&scene->root(i));
+    return roots;
 }
 
 void GameHost::PrintReport(bool goalReached) const {
@@ -243,13 +373,30 @@ void GameHost::PrintReport(bool goalReached) const {
         report["layout"] = level % 2;
     }
     report["money"] = hud ? hud->money : SaveStore::GetInt(PrefsKey::Money, 0);
-    report["totalUnlock"] = game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
+    report["totalUnlock"] =
+        game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
     report["scene"] = world_->activeScene().buildIndex();
     report["frames"] = c.frameCount();
     report["gameSeconds"] = c.time();
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
+    // The level running now is complete: its last take-off has happened, and
+    // its panel shows.
+    report["completed"] = game != nullptr && panelShowing_;
+    report["levelsCompleted"] = levelsCompleted_;
+    WorldDigest digest;
+    for (const engine::SceneObject* root : Roots())
+        if (std::find(windowViews_.begin(), windowViews_.end(), root) == windowViews_.end())
+            digest.Add(*root);
+    report["worldDigest"] = digest.Hex();
+    if (!options_.headless) {
+        // Headless runs draw nothing, so they carry none of these.
+        const engine::FrameStats::Summary s = frameStats_.Total();
+        report["fps"] = s.fps;
+        report["framesDrawn"] = s.drawn;
+        report["frameMs"] = {{"p50", s.p50}, {"p95", s.p95}, {"p99", s.p99}};
+    }
     report["goalReached"] = goalReached;
     std::printf("%s\n", report.dump(2).c_str());
 }
