@@ -71,7 +71,9 @@ void CheckInCounter::ReadRecord(std::string_view savedText) {
     ReadStaffedRecord(savedText, _CheckInCounterData);
 }
 
-std::string CheckInCounter::WriteRecord() { return WriteStaffedRecord(_CheckInCounterData); }
+std::string CheckInCounter::WriteRecord() {
+    return WriteStaffedRecord(_CheckInCounterData);
+}
 
 std::string CheckInCounter::UnlockName() const {
     const size_t registered = _travellerManager ? _travellerManager->_CheckInCounter.size() : 0;
@@ -87,8 +89,9 @@ engine::Vec3 CheckInCounter::QueuePlace(int i) const {
 
 void CheckInCounter::UnlockTable() {
     if (!started_) {
-        Tweens::DelayedCall(kStartDelay, [this] { StartRoutine(SpawnTraveller()); })
-            .SetTarget(object());
+        Tweens::DelayedCall(kStartDelay, [this] {
+            StartRoutine(SpawnTraveller());
+        }).SetTarget(object());
     }
     if (prefsName == "CheckIn_1" && _player) _player->unlockScanner = true;
     OpenDesk();
@@ -97,8 +100,9 @@ void CheckInCounter::UnlockTable() {
     if (_travellerManager && !Extentions::Contains(_travellerManager->_CheckInCounter, this))
         _travellerManager->_CheckInCounter.push_back(this);
     if (!started_) {
-        Tweens::DelayedCall(kStartDelay, [this] { StartRoutine(CheckTraveller()); })
-            .SetTarget(object());
+        Tweens::DelayedCall(kStartDelay, [this] {
+            StartRoutine(CheckTraveller());
+        }).SetTarget(object());
     }
     if (!checkInPos || !travellerCheckInTrigger)
         engine::LogError("CheckInCounter '" + object().path() +
@@ -224,7 +228,8 @@ void CheckInCounter::FinishCheckIn(Traveller& t) {
         if (served.Alive()) {
             if (!t.thumbsupPs.empty()) {
                 const int n = static_cast<int>(t.thumbsupPs.size());
-                Extentions::Show(t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))]);
+                Extentions::Show(
+                    t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))]);
                 if (engine::ParticleSystem* p =
                         t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))])
                     p->Play();

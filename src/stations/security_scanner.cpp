@@ -109,7 +109,9 @@ void SecurityScanner::ReadRecord(std::string_view savedText) {
     ReadUnlockRecord(savedText, _SecurityScannerData);
 }
 
-std::string SecurityScanner::WriteRecord() { return WriteUnlockRecord(_SecurityScannerData); }
+std::string SecurityScanner::WriteRecord() {
+    return WriteUnlockRecord(_SecurityScannerData);
+}
 
 std::string SecurityScanner::BeltId() const {
     return "Belt" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
@@ -196,7 +198,7 @@ void SecurityScanner::MovePlayer() {
 
 engine::Vec3 SecurityScanner::QueueStep() const {
     return _gameManager && _gameManager->customLevel == kLevelTwo ? -engine::kForward
-                                                                   : engine::kRight;
+                                                                  : engine::kRight;
 }
 
 engine::Vec3 SecurityScanner::QueuePlace(int i, const engine::Vec3& step) const {
@@ -240,8 +242,7 @@ void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& 
 
 void SecurityScanner::WalkThroughScannerBusStop() {
     if (TryPass()) return;
-    Tweens::DelayedCall(kRetrySeconds, [this] { WalkThroughScannerBusStop(); })
-        .SetTarget(object());
+    Tweens::DelayedCall(kRetrySeconds, [this] { WalkThroughScannerBusStop(); }).SetTarget(object());
 }
 
 bool SecurityScanner::TryPass() {
@@ -383,9 +384,10 @@ void SecurityScanner::LauggageTween(engine::SceneObject& suitcase) {
             if (_Traveller.empty() && mr) {
                 Tweens::Kill(BeltId());
                 engine::Material* belt = &mr->material(1);
-                Tweens::Vector2([belt] { return belt->GetTextureOffset(kMainTex); },
-                                [belt](const engine::Vec2& o) { belt->SetTextureOffset(kMainTex, o); },
-                                engine::Vec2(0.f, -1.f), kBeltScroll)
+                Tweens::Vector2(
+                    [belt] { return belt->GetTextureOffset(kMainTex); },
+                    [belt](const engine::Vec2& o) { belt->SetTextureOffset(kMainTex, o); },
+                    engine::Vec2(0.f, -1.f), kBeltScroll)
                     .SetEase(engine::Ease::Linear)
                     .SetTarget(object());
             }

@@ -157,8 +157,9 @@ void StaffedDesk::CollectOne(Money& note) {
     const bool gold = note.isGold;
     const int value = note.value();
     const bool clerk = !isEmployeeLock;
-    engine::Tweens::Jump(item.transform(), _player->transform().position() + engine::kUp * kCollectLift,
-                         1.f, 1, CollectJumpSeconds())
+    engine::Tweens::Jump(item.transform(),
+                         _player->transform().position() + engine::kUp * kCollectLift, 1.f, 1,
+                         CollectJumpSeconds())
         .SetEase(engine::Ease::Linear)
         .SetTarget(item)
         .OnComplete([handle, gold, value, clerk] {
@@ -176,7 +177,9 @@ void StaffedDesk::CollectOne(Money& note) {
             engine::SceneObject* icon =
                 pools->CashIcon(gold, o->transform().position(), engine::kIdentityQuat);
             engine::SceneObject* parent = ui->moneyImage ? ui->moneyImage->parent() : nullptr;
-            if (icon) Money::FlyIcon(*icon, parent, pixel, kIconFlight);
-            else ui->SetMoney(0);
+            if (icon)
+                Money::FlyIcon(*icon, parent, pixel, kIconFlight);
+            else
+                ui->SetMoney(0);
         });
 }
