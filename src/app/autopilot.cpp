@@ -60,21 +60,36 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
                                           : Wait(1.f);
     // At the wheel (a trip that ran out of time): carry on with the trip.
     if (s.driving) {
-        if (s.hasCar && s.driving == s.car.vehicle) return DriveCar();
+        if (s.hasCar && s.driving == s.car.vehicle)
+            return DriveVehicle(false, s.returnTrip && s.car.load == 0);
+        if (s.hasBus && s.driving == s.bus.vehicle) return DriveVehicle(true, s.bus.load == 0);
         if (s.getOutButton) return TapButton("get out", s.getOutButton);
         return Wait(0.5f);
     }
     const Sight::Pad* cheapest = s.CheapestPad();
     if (cheapest && cheapest->price <= s.money) return PayPad(*cheapest);
-    // The luggage run: what is carried goes into the car, a full car (or
-    // one holding what the aeroplane still wants) goes out.
-    if (s.hasCar) {
+    const bool tripWorthIt = now - tripRefused_ > kTripRetry;
+    // The bus: a load of travellers for the aeroplane (or from it).
+    if (s.hasBus && !s.busHired && s.carried == 0 && tripWorthIt && s.busStopWaiting > 0) {
+        const int wanted =
+            s.returnTrip ? s.bus.capacity : std::min(s.bus.capacity, s.planeWantsTravellers);
+        if ((s.returnTrip || s.planeAtStand) && wanted > 0 && s.busStopWaiting >= wanted)
+            return DriveVehicle(true, true);
+    }
+    // The luggage run. Departures: what is carried goes into the car, a full
+    // car (or one holding what the aeroplane still wants) goes out.
+    // Arrivals: the car fetches the hold's suitcases for the claim.
+    if (s.hasCar && s.returnTrip && s.carried == 0 && tripWorthIt &&
+        (s.car.load > 0 || s.planeHold > 0))
+        return DriveVehicle(false, s.car.load == 0);
+    if (s.hasCar && !s.returnTrip) {
         const Sight::Vehicle& car = s.car;
         if (s.carried > 0 && car.load < car.capacity) return LoadCar();
-        const bool planeServed = !s.returnTrip && car.load > 0 && car.load >= s.planeWants;
-        const bool tripWorthIt = now - tripRefused_ > kTripRetry;
-        if (s.carried == 0 && tripWorthIt && (car.load >= car.capacity || planeServed))
-            return DriveCar();
+        // The aeroplane takes what its flight still wants, while it stands.
+        const bool planeTakes = s.planeAtStand && s.planeWants > 0;
+        const bool worthATrip = car.load >= std::min(car.capacity, s.planeWants);
+        if (s.carried == 0 && tripWorthIt && planeTakes && car.load > 0 && worthATrip)
+            return DriveVehicle(false, false);
         if (s.carried < s.carryCapacity && s.carried + car.load < car.capacity) {
             const Sight::Stock* fullest = nullptr;
             for (const Sight::Stock& st : s.stocks)
@@ -104,9 +119,13 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
             if (u.price + reserve <= s.money && (!pick || u.price < pick->price)) pick = &u;
         if (pick) return BuyUpgrade(pick->entry);
     }
-    // Suitcases left in the car go out when nothing else needs doing.
-    if (s.hasCar && s.carried == 0 && s.car.load > 0 && now - tripRefused_ > kTripRetry)
-        return DriveCar();
+    // Suitcases left in the car, travellers at the stop: out they go when
+    // nothing else needs doing.
+    if (s.hasCar && !s.returnTrip && s.carried == 0 && s.car.load > 0 && tripWorthIt &&
+        s.planeAtStand && s.planeWants > 0)
+        return DriveVehicle(false, false);
+    if (s.hasBus && !s.busHired && s.carried == 0 && s.busStopWaiting > 0 && tripWorthIt)
+        return DriveVehicle(true, true);
     // Nothing else to do: a part payment brings the next pad nearer.
     if (cheapest && s.money > 0) return PayPad(*cheapest);
     return Wait(1.f);
@@ -116,6 +135,7 @@ void Autopilot::Begin(std::unique_ptr<Goal> goal, float now) {
     goal_ = std::move(goal);
     goalStart_ = now;
     goalStartLoad_ = sight_.hasCar ? sight_.car.load : 0;
+    tripMaxLoad_ = 0;
     if (goal_)
         engine::LogInfo("autopilot: " + goal_->name() + " (money " + std::to_string(sight_.money) +
                         ", at " + std::to_string(sight_.player.x) + " " +
@@ -165,6 +185,7 @@ void Autopilot::AfterFrame() {
     }
     if (!goal_) Begin(Choose(), now);
 
+    if (sight_.hasBus) tripMaxLoad_ = std::max(tripMaxLoad_, sight_.bus.load);
     steering_.Hold();
     const Goal::Status status = goal_->Step(sight_, steering_, now - goalStart_);
     const bool timedOut = now - goalStart_ > goal_->timeout();

@@ -66,6 +66,8 @@ private:
     // The car's load when the running goal began, and when a car trip last
     // came back as loaded as it left.
     int goalStartLoad_ = 0;
+    // The most passengers the bus held during the running goal.
+    int tripMaxLoad_ = 0;
     float tripRefused_ = -1e9f;
 };
 

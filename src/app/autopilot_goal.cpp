@@ -263,19 +263,23 @@ private:
     float backOffUntil_ = -1.f;
 };
 
-class DriveCarGoal final : public Goal {
+class DriveVehicleGoal final : public Goal {
 public:
-    DriveCarGoal() : Goal("drive car", 120.f) {}
+    DriveVehicleGoal(bool bus, bool pickupFirst)
+        : Goal(bus ? "drive bus" : "drive car", 150.f), bus_(bus), pickupFirst_(pickupFirst) {}
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
-        if (!s.hasCar) return Status::Failed;
-        const Sight::Vehicle& car = s.car;
+        if (!(bus_ ? s.hasBus : s.hasCar)) return Status::Failed;
+        const Sight::Vehicle& car = bus_ ? s.bus : s.car;
         if (!s.driving) {
             if (phase_ != Phase::Board) return Status::Done;  // out again
+            if (bus_ && s.busHired) return Status::Failed;
+            if (s.carried > 0) return Status::Failed;  // a carried stack keeps the player out
             steer.WalkTo(car.at);
             return Status::Running;
         }
+        if (s.driving != car.vehicle) return Status::Failed;
         if (phase_ == Phase::Board) {
-            phase_ = s.returnTrip && car.load == 0 ? Phase::ToPickup : Phase::ToDrop;
+            phase_ = pickupFirst_ ? Phase::ToPickup : Phase::ToDrop;
             since_ = elapsed;
         }
         switch (phase_) {
@@ -284,8 +288,9 @@ public:
                 break;
             case Phase::AtPickup:
                 steer.Hold();
-                if (Settled(car.load, elapsed) || car.load >= car.capacity)
-                    Next(Phase::ToDrop, elapsed);
+                // Travellers walk over from the stop: give them time.
+                if (Settled(car.load, elapsed, 5.f) || car.load >= car.capacity)
+                    Next(car.load > 0 ? Phase::ToDrop : Phase::Home, elapsed);
                 break;
             case Phase::ToDrop:
                 if (car.load == 0)
@@ -295,7 +300,7 @@ public:
                 break;
             case Phase::AtDrop:
                 steer.Hold();
-                if (car.load == 0 || Settled(car.load, elapsed)) Next(Phase::Home, elapsed);
+                if (car.load == 0 || Settled(car.load, elapsed, 3.f)) Next(Phase::Home, elapsed);
                 break;
             case Phase::Home:
                 if (Flat(car.at, car.home) > 1.5f && elapsed - since_ < 30.f) {
@@ -316,6 +321,8 @@ public:
 
 private:
     enum class Phase { Board, ToPickup, AtPickup, ToDrop, AtDrop, Home };
+    bool bus_;
+    bool pickupFirst_;
     void Next(Phase p, float elapsed) {
         phase_ = p;
         since_ = elapsed;
@@ -323,20 +330,21 @@ private:
     }
     // Drives toward the zone; true once the car stands in it.
     bool Arrive(const Sight& s, const Sight::Spot& zone, Steering& steer, float) {
-        if (zone.Holds(s.car.at, 0.5f)) {
+        const Vec3 at = (bus_ ? s.bus : s.car).at;
+        if (zone.Holds(at, 0.5f)) {
             steer.Hold();
             return true;
         }
-        steer.DriveTo(s.car.at, zone.at);
+        steer.DriveTo(at, zone.at);
         return false;
     }
     // The load has not changed for a while.
-    bool Settled(int load, float elapsed) {
+    bool Settled(int load, float elapsed, float patience) {
         if (load != lastLoad_) {
             lastLoad_ = load;
             loadSince_ = elapsed;
         }
-        return elapsed - loadSince_ > 2.5f;
+        return elapsed - loadSince_ > patience;
     }
     Phase phase_ = Phase::Board;
     float since_ = 0.f;
@@ -383,8 +391,8 @@ std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock) {
 std::unique_ptr<Goal> LoadCar() {
     return std::make_unique<LoadCarGoal>();
 }
-std::unique_ptr<Goal> DriveCar() {
-    return std::make_unique<DriveCarGoal>();
+std::unique_ptr<Goal> DriveVehicle(bool bus, bool pickupFirst) {
+    return std::make_unique<DriveVehicleGoal>(bus, pickupFirst);
 }
 std::unique_ptr<Goal> Wait(float seconds) {
     return std::make_unique<WaitGoal>(seconds);

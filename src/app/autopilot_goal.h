@@ -55,10 +55,12 @@ std::unique_ptr<Goal> WorkDesk(const Sight::Desk& desk);
 std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock);
 // Walks into the parked luggage car until the carried stack is handed over.
 std::unique_ptr<Goal> LoadCar();
-// Gets into the luggage car, drives it to its zones (from the aeroplane to
-// the claim on arrivals, to the aeroplane on departures), waits at each
-// while the load changes hands, drives back to where it parks and gets out.
-std::unique_ptr<Goal> DriveCar();
+// Gets into a vehicle, drives it to its pickup zone and waits there while
+// the load comes aboard (unless it was loaded before: the car on
+// departures), drives to its drop zone and waits while the load leaves,
+// drives back to where it parks and gets out. `bus` picks the bus, else the
+// luggage car.
+std::unique_ptr<Goal> DriveVehicle(bool bus, bool pickupFirst);
 // Lets go of the stick for a while.
 std::unique_ptr<Goal> Wait(float seconds);
 

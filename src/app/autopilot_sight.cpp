@@ -20,6 +20,8 @@
 #include "stations/staffed_desk.h"
 #include "stations/unlock_pad.h"
 #include "travellers/air_plane.h"
+#include "travellers/bus.h"
+#include "travellers/bus_stop.h"
 #include "travellers/traveller_manager.h"
 
 namespace app {
@@ -107,30 +109,47 @@ void LookAtStations(const Catalogue& catalogue, Sight& s) {
     }
 }
 
-void LookAtCar(const Catalogue& catalogue, Sight& s) {
+// Where a vehicle stands, its zones and where it parks.
+void LookAtVehicle(const Vehical& v, int load, const Sight& s, Sight::Vehicle& out) {
+    out.vehicle = const_cast<Vehical*>(&v);
+    out.at = v.transform().position();
+    out.load = load;
+    out.capacity = v.capacity();
+    out.pickup = ZoneOf(v._PickupDrop.pickup);
+    out.drop = ZoneOf(v._PickupDrop.drop);
+    out.home = out.at;
+    const auto& places = v._LevelPositions;
+    if (s.layout >= 0 && s.layout < static_cast<int>(places.size()) &&
+        places[static_cast<size_t>(s.layout)].reference)
+        out.home = places[static_cast<size_t>(s.layout)].reference->position() + v.parkingShift;
+}
+
+void LookAtVehicles(const Catalogue& catalogue, Sight& s) {
     const TravellerManager* travellers = TravellerManager::Instance();
     s.returnTrip = travellers && travellers->returnFare;
     const std::vector<LaggageCar*> cars = Catalogue::Alive(catalogue.cars);
-    LaggageCar* car = cars.empty() ? nullptr : cars.front();
-    if (!car || !Shown(&car->object())) return;
-    s.hasCar = true;
-    Sight::Vehicle& v = s.car;
-    v.vehicle = car;
-    v.at = car->transform().position();
-    v.load = static_cast<int>(car->lauggages.size());
-    v.capacity = car->capacity();
-    if (car->putLuggageTrigger) v.handOver = SpotOf(*car->putLuggageTrigger);
-    v.pickup = ZoneOf(car->_PickupDrop.pickup);
-    v.drop = ZoneOf(car->_PickupDrop.drop);
-    if (car->DropCollider) v.drop = SpotOf(*car->DropCollider);
-    v.home = v.at;
-    const auto& places = car->_LevelPositions;
-    if (s.layout >= 0 && s.layout < static_cast<int>(places.size()) &&
-        places[static_cast<size_t>(s.layout)].reference)
-        v.home = places[static_cast<size_t>(s.layout)].reference->position() + car->parkingShift;
+    if (LaggageCar* car = cars.empty() ? nullptr : cars.front(); car && Shown(&car->object())) {
+        s.hasCar = true;
+        LookAtVehicle(*car, static_cast<int>(car->lauggages.size()), s, s.car);
+        if (car->putLuggageTrigger) s.car.handOver = SpotOf(*car->putLuggageTrigger);
+        if (car->DropCollider) s.car.drop = SpotOf(*car->DropCollider);
+    }
+    const std::vector<Bus*> buses = Catalogue::Alive(catalogue.buses);
+    if (Bus* bus = buses.empty() ? nullptr : buses.front(); bus && Shown(&bus->object())) {
+        s.hasBus = true;
+        s.busHired = bus->HiredDriverBusy();
+        LookAtVehicle(*bus, static_cast<int>(bus->_Traveller.size()), s, s.bus);
+    }
+    if (const BusStop* stop = BusStop::Instance())
+        s.busStopWaiting = static_cast<int>(stop->_Traveller.size());
+    if (const AirPlane* plane = AirPlane::Instance(); plane && s.returnTrip)
+        s.planeHold = static_cast<int>(plane->lauggages.size());
     if (const AirPlane* plane = AirPlane::Instance(); plane && !s.returnTrip) {
         const GameManager* game = GameManager::Instance();
-        s.planeWants = std::max(0, (game ? game->maxTravellerCounter : 0) - plane->lauggageCount);
+        const int flight = game ? game->maxTravellerCounter : 0;
+        s.planeWants = std::max(0, flight - plane->lauggageCount);
+        s.planeWantsTravellers = std::max(0, flight - (game ? game->travellerCounter : 0));
+        s.planeAtStand = !plane->isTakeOff && !plane->levelCompleted;
     }
 }
 
@@ -173,6 +192,7 @@ void Catalogue::Refresh(engine::World& world) {
     Find(world, desks);
     Find(world, scanners);
     Find(world, cars);
+    Find(world, buses);
 }
 
 Sight Look(const Catalogue& catalogue) {
@@ -209,7 +229,7 @@ Sight Look(const Catalogue& catalogue) {
     }
     LookAtUpgrades(s);
     LookAtStations(catalogue, s);
-    LookAtCar(catalogue, s);
+    LookAtVehicles(catalogue, s);
     return s;
 }
 

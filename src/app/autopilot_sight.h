@@ -20,6 +20,7 @@ class Collider;
 class RectElement;
 class World;
 }  // namespace engine
+class Bus;
 class LaggageCar;
 class Money;
 class MoneyStacker;
@@ -99,13 +100,24 @@ struct Sight {
     std::vector<Pad> pads;
     std::vector<Desk> desks;
     std::vector<Stock> stocks;
-    // The luggage car once bought, and whether suitcases come from the
-    // aeroplane (arrivals) rather than from the scanners.
+    // The luggage car and the bus once bought, and whether the travellers
+    // and suitcases come from the aeroplane (arrivals).
     bool hasCar = false;
     Vehicle car;
+    bool hasBus = false;
+    // A hired driver has the bus (or is on his way to it).
+    bool busHired = false;
+    Vehicle bus;
     bool returnTrip = false;
-    // Suitcases the aeroplane's flight still wants (departures).
+    // Travellers waiting at the bus stop.
+    int busStopWaiting = 0;
+    // Suitcases and travellers the aeroplane's flight still wants
+    // (departures), and whether the aeroplane stands open at its stand.
     int planeWants = 0;
+    int planeWantsTravellers = 0;
+    bool planeAtStand = false;
+    // Suitcases waiting in the aeroplane's hold (arrivals).
+    int planeHold = 0;
 
     // The upgrade box once it is revealed, whether its panel is open, and
     // the entries the balance covers (with the panel open: whose buy button
@@ -150,6 +162,7 @@ public:
     std::vector<Entry<StaffedDesk>> desks;
     std::vector<Entry<SecurityScanner>> scanners;
     std::vector<Entry<LaggageCar>> cars;
+    std::vector<Entry<Bus>> buses;
 };
 
 Sight Look(const Catalogue& catalogue);

@@ -35,6 +35,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
 #include "platform/window/run_window.h"
+#include "travellers/air_plane.h"
 
 namespace app {
 namespace {
@@ -280,9 +281,9 @@ int GameHost::RunWindowed() {
     run.frameStats = &frameStats_;
     int sceneBefore = scenes.activeSceneIndex();
     run.shouldStop = [&](engine::World&) {
-        const double now = std::chrono::duration<double>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         if (auto s = frameStats_.TakeInterval(now, kFrameStatsInterval)) {
             const engine::RenderStats& r = world_->GetSubsystem<engine::Renderer>()->stats();
             char line[200];
@@ -381,9 +382,11 @@ void GameHost::PrintReport(bool goalReached) const {
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
-    // The level running now is complete: its last take-off has happened, and
-    // its panel shows.
-    report["completed"] = game != nullptr && panelShowing_;
+    // The level running now: its flights still to go, and whether its last
+    // take-off has happened.
+    const AirPlane* plane = game ? AirPlane::Instance() : nullptr;
+    if (plane) report["flightsLeft"] = plane->totalTrip;
+    report["completed"] = game != nullptr && ((plane && plane->levelCompleted) || panelShowing_);
     report["levelsCompleted"] = levelsCompleted_;
     WorldDigest digest;
     for (const engine::SceneObject* root : Roots())
