@@ -1,5 +1,6 @@
 #include "app/autopilot_goal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/autopilot_steering.h"
@@ -20,6 +21,46 @@ float Flat(const Vec3& a, const Vec3& b) {
 constexpr float kTouch = 0.45f;
 // How far inside a volume the player aims to stand.
 constexpr float kInside = 0.35f;
+
+// Standing in a volume: the stations act when the player walks in, so a
+// stay that brings nothing for `patience` seconds steps out and in again.
+class StandIn {
+public:
+    explicit StandIn(float patience) : patience_(patience) {}
+    // Steers toward the spot and stands in it; true while standing inside.
+    // `progress`: the stay paid off this frame.
+    bool Step(const Sight::Spot& spot, const Vec3& player, Steering& steer, float elapsed,
+              bool progress) {
+        if (elapsed < backOffUntil_) {
+            const Vec3 away = player - spot.at;
+            const float n = std::hypot(away.x, away.z);
+            const Vec3 dir = n > 0.1f ? away / n : Vec3(1.f, 0.f, 0.f);
+            steer.WalkTo(spot.at + dir * (std::max(spot.extents.x, spot.extents.z) + 2.f));
+            return false;
+        }
+        if (!spot.Holds(player, kInside)) {
+            steer.WalkTo(spot.at);
+            lastProgress_ = elapsed;
+            return false;
+        }
+        steer.Hold();
+        if (progress) lastProgress_ = elapsed;
+        if (elapsed - lastProgress_ > patience_) {
+            backOffUntil_ = elapsed + kBackOff;
+            ++backOffs_;
+        }
+        return true;
+    }
+    // Times it stepped out without the stay paying off.
+    int backOffs() const { return backOffs_; }
+
+private:
+    static constexpr float kBackOff = 0.8f;
+    float patience_;
+    float lastProgress_ = 0.f;
+    float backOffUntil_ = -1.f;
+    int backOffs_ = 0;
+};
 
 bool CashStillAt(const Sight& s, const Vec3& at) {
     for (const Vec3& c : s.cash)
@@ -53,19 +94,21 @@ const Sight::Tray* FindTray(const Sight& s, const MoneyStacker* tray) {
 class EmptyTrayGoal final : public Goal {
 public:
     explicit EmptyTrayGoal(const Sight::Tray& tray)
-        : Goal("empty tray", 30.f), tray_(tray.tray), spot_(tray.spot) {}
-    Status Step(const Sight& s, Steering& steer, float) override {
-        if (!FindTray(s, tray_)) return Status::Done;
-        if (spot_.Holds(s.player, kInside))
-            steer.Hold();
-        else
-            steer.WalkTo(spot_.at);
-        return Status::Running;
+        : Goal("empty tray", 30.f), tray_(tray.tray), spot_(tray.spot), items_(tray.items) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        const Sight::Tray* t = FindTray(s, tray_);
+        if (!t) return Status::Done;
+        const bool took = t->items < items_;
+        items_ = t->items;
+        stand_.Step(spot_, s.player, steer, elapsed, took);
+        return stand_.backOffs() > 2 ? Status::Failed : Status::Running;
     }
 
 private:
     const MoneyStacker* tray_;
     Sight::Spot spot_;
+    int items_;
+    StandIn stand_{2.5f};
 };
 
 const Sight::Pad* FindPad(const Sight& s, const UnlockPad* pad) {
@@ -81,20 +124,11 @@ public:
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Pad* pad = FindPad(s, pad_);
         if (!pad) return Status::Done;  // unlocked (or gone with its group)
-        if (!spot_.Holds(s.player, kInside)) {
-            steer.WalkTo(spot_.at);
-            return Status::Running;
-        }
-        steer.Hold();
-        if (pad->price < price_) {
-            price_ = pad->price;
-            lastPaid_ = elapsed;
-        } else if (onSince_ < 0.f) {
-            onSince_ = elapsed;
-            lastPaid_ = elapsed;
-        }
-        // Nothing more to pay with, or the pad takes nothing.
-        if (s.money <= 0 || elapsed - lastPaid_ > 4.f) return Status::Failed;
+        const bool paid = pad->price < price_;
+        price_ = pad->price;
+        const bool on = stand_.Step(spot_, s.player, steer, elapsed, paid);
+        // Nothing more to pay with, or a pad that takes nothing.
+        if ((on && s.money <= 0) || stand_.backOffs() > 2) return Status::Failed;
         return Status::Running;
     }
 
@@ -102,8 +136,8 @@ private:
     const UnlockPad* pad_;
     Sight::Spot spot_;
     int price_;
-    float onSince_ = -1.f;
-    float lastPaid_ = 0.f;
+    // The pad waits a moment (and an advert pad runs its ring) first.
+    StandIn stand_{3.5f};
 };
 
 class BuyUpgradeGoal final : public Goal {
@@ -199,33 +233,25 @@ const Sight::Stock* FindStock(const Sight& s, const SecurityScanner* scanner) {
 class PickSuitcasesGoal final : public Goal {
 public:
     explicit PickSuitcasesGoal(const Sight::Stock& stock)
-        : Goal("pick suitcases", 25.f), scanner_(stock.scanner), spot_(stock.pick) {}
+        : Goal("pick suitcases", 30.f), scanner_(stock.scanner), spot_(stock.pick) {}
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Stock* st = FindStock(s, scanner_);
         if (!st) return Status::Failed;
         if (s.carried >= s.carryCapacity) return Status::Done;
         if (s.hasCar && s.carried + s.car.load >= s.car.capacity) return Status::Done;
-        if (!spot_.Holds(s.player, kInside)) {
-            steer.WalkTo(spot_.at);
-            return Status::Running;
-        }
-        steer.Hold();
-        if (s.carried != carried_) {
-            carried_ = s.carried;
-            lastGain_ = elapsed;
-        }
-        if (lastGain_ < 0.f) lastGain_ = elapsed;
-        // The stock ran dry or gives nothing more (the car's room is the limit).
-        if ((st->suitcases == 0 && elapsed - lastGain_ > 1.f) || elapsed - lastGain_ > 3.f)
-            return s.carried > 0 ? Status::Done : Status::Failed;
+        const bool gained = s.carried > carried_;
+        carried_ = s.carried;
+        const bool on = stand_.Step(spot_, s.player, steer, elapsed, gained);
+        if (on && st->suitcases == 0) return s.carried > 0 ? Status::Done : Status::Failed;
+        if (stand_.backOffs() > 2) return s.carried > 0 ? Status::Done : Status::Failed;
         return Status::Running;
     }
 
 private:
     const SecurityScanner* scanner_;
     Sight::Spot spot_;
-    int carried_ = -1;
-    float lastGain_ = -1.f;
+    int carried_ = 0;
+    StandIn stand_{1.5f};
 };
 
 class LoadCarGoal final : public Goal {
@@ -233,34 +259,17 @@ public:
     LoadCarGoal() : Goal("load car", 25.f) {}
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         if (s.carried == 0) return Status::Done;
-        if (!s.hasCar || s.driving) return Status::Failed;
-        const Sight::Spot& spot = s.car.handOver;
-        if (elapsed < backOffUntil_) {
-            // The car takes a stack from a player who walks in: step out
-            // and in again.
-            steer.WalkTo(spot.at + (s.player - spot.at) * 3.f);
-            return Status::Running;
-        }
-        if (!spot.Holds(s.player, kInside)) {
-            steer.WalkTo(spot.at);
-            return Status::Running;
-        }
-        steer.Hold();
-        if (s.carried != carried_) {
-            carried_ = s.carried;
-            lastGive_ = elapsed;
-        }
-        if (elapsed - lastGive_ > 2.f) {
-            backOffUntil_ = elapsed + 1.f;
-            lastGive_ = elapsed + 1.f;
-        }
-        return Status::Running;
+        if (!s.hasCar || s.driving || s.car.load >= s.car.capacity) return Status::Failed;
+        const bool gave = carried_ >= 0 && s.carried < carried_;
+        carried_ = s.carried;
+        // The car takes a stack from a player who walks into it.
+        stand_.Step(s.car.handOver, s.player, steer, elapsed, gave);
+        return stand_.backOffs() > 3 ? Status::Failed : Status::Running;
     }
 
 private:
     int carried_ = -1;
-    float lastGive_ = 0.f;
-    float backOffUntil_ = -1.f;
+    StandIn stand_{2.f};
 };
 
 class DriveVehicleGoal final : public Goal {

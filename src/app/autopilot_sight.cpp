@@ -80,10 +80,12 @@ void LookAtUpgrades(Sight& s) {
     }
 }
 
-// Where a zone marker's volume lies: the marker's first child carries it.
+// Where a zone marker's volume lies: on the marker, or on its first child.
 Sight::Spot ZoneOf(const engine::SceneObject* marker) {
-    if (!marker || marker->childCount() == 0) return {};
-    const engine::Collider* volume = marker->child(0).GetComponent<engine::Collider>();
+    if (!marker) return {};
+    const engine::Collider* volume = marker->GetComponent<engine::Collider>();
+    if (!volume && marker->childCount() > 0)
+        volume = marker->child(0).GetComponent<engine::Collider>();
     return volume ? SpotOf(*volume) : Sight::Spot{};
 }
 
