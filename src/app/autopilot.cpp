@@ -84,7 +84,9 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
         return DriveVehicle(false, s.car.load == 0);
     if (s.hasCar && !s.returnTrip) {
         const Sight::Vehicle& car = s.car;
-        if (s.carried > 0 && car.load < car.capacity) return LoadCar();
+        // A carried stack keeps the player out of both vehicles: into the
+        // car it goes first (the car takes what it can).
+        if (s.carried > 0) return LoadCar();
         // The aeroplane takes what its flight still wants, while it stands.
         const bool planeTakes = s.planeAtStand && s.planeWants > 0;
         const bool worthATrip = car.load >= std::min(car.capacity, s.planeWants);

@@ -259,7 +259,7 @@ public:
     LoadCarGoal() : Goal("load car", 25.f) {}
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         if (s.carried == 0) return Status::Done;
-        if (!s.hasCar || s.driving || s.car.load >= s.car.capacity) return Status::Failed;
+        if (!s.hasCar || s.driving) return Status::Failed;
         const bool gave = carried_ >= 0 && s.carried < carried_;
         carried_ = s.carried;
         // The car takes a stack from a player who walks into it.
