@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "core/all_components.h"
@@ -18,6 +20,7 @@
 #include "platform/core/tween_engine.h"
 #include "platform/core/world.h"
 #include "platform/data/data_asset.h"
+#include "platform/data/data_folder_lock.h"
 #include "platform/data/pref_store.h"
 #include "platform/data/scene_manager.h"
 #include "platform/data/secure_store.h"
@@ -30,11 +33,15 @@
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
 #include "platform/window/run_window.h"
+#include "platform/window/system_diagnostics.h"
 
 namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
+// What the HUD tells the player when the save itself is in trouble.
+constexpr const char* kDamagedSaveNotice = "Save unreadable: a copy was kept";
+constexpr const char* kUnsavedNotice = "Progress cannot be saved";
 
 // The key that seals saved records lives in the settings asset, never in code.
 bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
@@ -65,6 +72,32 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     return true;
 }
 
+// The folder must exist and take a new file, so that the picture asked for
+// is not found missing only when the run ends.
+bool CheckScreenshotPath(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        error = "--screenshot " + path + " is a folder; give a file name such as " +
+                (file / "shot.png").string();
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "--screenshot " + path + ": the folder " + folder.string() +
+                " does not exist; create it or choose another path";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        error = "--screenshot " + path + ": the folder " + folder.string() +
+                " cannot be written; choose a writable folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FindAssetRoot() {
@@ -84,27 +117,37 @@ bool GameHost::Open(std::string& error) {
     engine::DataAssetBase::SetAssetRoot(assetRoot_);
     // The overlay finds its bundled font through the same variable.
     setenv("AIRPORT_ASSETS", assetRoot_.c_str(), 0);
+    engine::RouteSystemDiagnostics();
 
+    if (!options_.screenshot.empty() && !CheckScreenshotPath(options_.screenshot, error))
+        return false;
+    if (std::string why; !options_.headless && !engine::WindowHost::DisplayAvailable(&why)) {
+        error = "no display to open a window on (" + why +
+                "); run it headless instead: airport --headless --seconds 60 (or --frames N)";
+        return false;
+    }
     std::filesystem::path folder;
     try {
         folder = engine::UserDataFolder(options_.dataDir);
-        std::filesystem::create_directories(folder);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+    // A folder that cannot be made is the store's to report: the game still runs.
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (!made && !TakeDataFolder(folder, error)) return false;
     std::optional<engine::StoreKey> key;
     if (!ReadRecordKey(assetRoot_, key, error)) return false;
     dataFolder_ = folder;
     prefs_ = std::make_unique<engine::PrefStore>(folder / engine::StoreDatabase::kFileName);
     secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
     SaveStore::Install(prefs_.get(), secure_.get());
+    if (prefs_->recoveredFromDamage())
+        SaveStore::PostNotice(kDamagedSaveNotice);
+    else if (!prefs_->persistent())
+        SaveStore::PostNotice(kUnsavedNotice);
 
-    if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
-        error = "no display to open a window on; run it headless instead: airport --headless "
-                "--seconds 60 (or --frames N)";
-        return false;
-    }
     world_ = std::make_unique<engine::World>();
     engine::GameRandom().Seed(options_.seed);
     engine::TweenEngine::Instance().KillAll();
@@ -117,6 +160,25 @@ bool GameHost::Open(std::string& error) {
     if (!scenes.LoadSceneList() || !scenes.LoadSceneNow(0)) {
         error = scenes.error();
         return false;
+    }
+    return true;
+}
+
+bool GameHost::TakeDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::string why;
+    switch (folderLock_.Acquire(folder, &why)) {
+        case engine::DataFolderLock::Result::Held:
+        case engine::DataFolderLock::Result::ReadOnly:
+            return true;
+        case engine::DataFolderLock::Result::InUse:
+            error = "the data folder " + folder.string() +
+                    " is in use by another running copy of the game; close that one first, or "
+                    "pass --data-dir with another folder";
+            return false;
+        case engine::DataFolderLock::Result::Failed:
+            engine::LogWarning("the data folder " + folder.string() + " cannot be locked (" + why +
+                               "); do not start a second copy of the game on it");
+            return true;
     }
     return true;
 }
@@ -176,7 +238,7 @@ int GameHost::RunWindowed() {
         return !scenes.error().empty() || LimitReached();
     };
     try {
-        engine::RunWindow(*world_, run);
+        screenshotError_ = engine::RunWindow(*world_, run).screenshotError;
     } catch (const engine::NoDisplayError& e) {
         std::fprintf(stderr,
                      "airport: no display to open a window on (%s); run it headless instead: "
@@ -198,13 +260,23 @@ int GameHost::Run() {
     std::string error;
     if (!Open(error)) {
         std::fprintf(stderr, "airport: %s\n", error.c_str());
+        failed_ = true;
         return kBadInput;
     }
-    const int status = options_.headless ? RunHeadless() : RunWindowed();
-    if (status == kBadInput) return status;
+    int status = options_.headless ? RunHeadless() : RunWindowed();
+    if (status == kBadInput) {
+        // Bad data mid-run: what the last save point kept stays as it is.
+        failed_ = true;
+        return status;
+    }
     if (!world_->quitRequested()) world_->DispatchQuit();
     if (options_.report) PrintReport(status == kGoalReached);
     Close();
+    if (!screenshotError_.empty()) {
+        // Reported after the save, which a failed picture must not cost.
+        std::fprintf(stderr, "airport: %s\n", screenshotError_.c_str());
+        status = kBadInput;
+    }
     return status;
 }
 
@@ -214,10 +286,13 @@ void GameHost::Close() {
     engine::DataAssetBase::SetQuitting(true);
     if (world_) engine::TweenEngine::Instance().KillAll();
     world_.reset();
-    if (prefs_) SaveStore::Flush();
+    // A run that failed on bad data leaves the file as its last save point
+    // left it: half a start is not a save.
+    if (prefs_ && !failed_) SaveStore::Flush();
     SaveStore::Uninstall();
     secure_.reset();
     prefs_.reset();
+    folderLock_.Release();
 }
 
 void GameHost::PrintReport(bool goalReached) const {

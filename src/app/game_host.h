@@ -1,6 +1,6 @@
 #pragma once
-// GameHost is the executable's composition root: it opens the data folder
-// and the preference stores, builds the World with every engine subsystem in
+// GameHost is the executable's composition root: it locks the data folder
+// (one running copy per folder), opens the preference stores, builds the World with every engine subsystem in
 // frame order, registers the component types, loads the scene list and the
 // first scene, then runs the frames in a window or headless until the goal
 // of the command line is reached. At the end it sends the quit event (the
@@ -16,6 +16,7 @@
 
 #include "app/options.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/data_folder_lock.h"
 
 namespace engine {
 class PrefStore;
@@ -42,6 +43,9 @@ public:
 
 private:
     bool Open(std::string& error);
+    // Locks the data folder for this run; false (with the message) when
+    // another copy of the game holds it.
+    bool TakeDataFolder(const std::filesystem::path& folder, std::string& error);
     void AddSubsystems(bool windowed);
     int RunHeadless();
     int RunWindowed();
@@ -52,12 +56,15 @@ private:
     Options options_;
     std::string assetRoot_;
     std::filesystem::path dataFolder_;
+    engine::DataFolderLock folderLock_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::PrefStore> prefs_;
     std::unique_ptr<engine::SecureStore> secure_;
     std::unique_ptr<engine::World> world_;
     std::chrono::steady_clock::time_point started_;
+    std::string screenshotError_;
     bool closed_ = false;
+    bool failed_ = false;
 };
 
 // Where scenes and templates live: $AIRPORT_ASSETS, else the source tree's

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/store_key_value.h"
 
@@ -42,7 +43,13 @@ public:
     // Commits what was written since the last save point.
     static bool Flush();
 
+    // A line for the player about the save itself (it could not be read, it
+    // cannot be kept), shown by the HUD once, at the next level start.
+    static void PostNotice(std::string text) { notice_ = std::move(text); }
+    static std::string TakeNotice() { return std::exchange(notice_, std::string()); }
+
 private:
     static inline engine::KeyValueStore* plain_ = nullptr;
     static inline engine::KeyValueStore* secure_ = nullptr;
+    static inline std::string notice_;
 };

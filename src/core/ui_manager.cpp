@@ -89,6 +89,8 @@ void UIManager::OnStart() {
     if (notificationText) noticeTextAlpha_ = notificationText->color().a;
     if (notificationBG) SetNoticeSize(notificationBG->sizeDelta());
     BindButtons();
+    if (const std::string notice = SaveStore::TakeNotice(); !notice.empty())
+        ShowNotification(notice);
 }
 
 void UIManager::BindButtons() {

@@ -4,15 +4,15 @@
 
 namespace engine {
 
-int RunWindow(World& world, const RunOptions& options) {
+RunResult RunWindow(World& world, const RunOptions& options) {
     WindowHost host(options.window);
     host.Attach(world);
     if (options.onOpen) options.onOpen(host);
-    int frames = 0;
+    RunResult result;
     for (;;) {
         bool open = host.PumpEvents();
         world.Frame(host.MeasureFrameDelta());
-        ++frames;
+        ++result.frames;
         bool stop =
             !open || world.quitRequested() || (options.shouldStop && options.shouldStop(world));
         if (stop && !options.screenshotPath.empty()) host.RequestScreenshot(options.screenshotPath);
@@ -20,7 +20,8 @@ int RunWindow(World& world, const RunOptions& options) {
         if (stop) break;
     }
     if (options.onClose) options.onClose(host);
-    return frames;
+    result.screenshotError = host.screenshotError();
+    return result;
 }
 
 }  // namespace engine

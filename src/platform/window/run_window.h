@@ -26,7 +26,14 @@ struct RunOptions {
     std::function<void(WindowHost&)> onClose;
 };
 
-// Returns the number of frames run. Throws NoDisplayError without a display.
-int RunWindow(World& world, const RunOptions& options);
+struct RunResult {
+    int frames = 0;
+    // Why the screenshot could not be written; empty when it was (or none
+    // was asked for). A failed picture never cuts the run short.
+    std::string screenshotError;
+};
+
+// Throws NoDisplayError without a display.
+RunResult RunWindow(World& world, const RunOptions& options);
 
 }  // namespace engine
