@@ -381,11 +381,15 @@ void UnlockPad::Unlock(bool paid) {
     }
     if (paid) PushPlayer();
 
+    // Owed from this moment: a save before the report must count it too.
+    const int report =
+        _gameManager ? _gameManager->OweUnlockReport(object(), [this] { return UnlockName(); })
+                     : 0;
     engine::SceneObject* model = UnlockedModel();
-    auto reveal = [this] {
+    auto reveal = [this, report] {
         UnlockStep();
-        Tweens::DelayedCall(kReportDelay, [this] {
-            if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
+        Tweens::DelayedCall(kReportDelay, [this, report] {
+            if (_gameManager) _gameManager->PayUnlockReport(report);
         }).SetTarget(object());
     };
     if (!model) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <utility>
 #include <vector>
 
@@ -158,5 +160,47 @@ TEST_F(UnlockPadTest, OutsideBothHalvesTheDirectionCubePicksAndCrossingFlips) {
     StepSeconds(1.5f);
     EXPECT_EQ(Ring(world(), "MoneyRing").fillAmount(), 1.f);
 }
+
+// A save between the unlock and its report (a second later) must not keep
+// the station open with the old count: the save makes the owed report first.
+struct EarlySave {
+    const char* name;
+    bool quit;  // else the focus goes
+};
+
+void PrintTo(const EarlySave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EarlySaveTest : public PadFixture, public ::testing::WithParamInterface<EarlySave> {};
+
+TEST_P(EarlySaveTest, CountsTheUnlockOnceAndKeepsItAcrossAKill) {
+    ui->money = 100;
+    PlaceOn(*counter);
+    ASSERT_TRUE(host->StepUntil([&] { return !counter->isLock; }, 5 * 60));
+    Step(2);
+    ASSERT_EQ(GameManager::totalUnlock, 0) << "the report is still a second away";
+    if (GetParam().quit)
+        world().DispatchQuit();
+    else
+        world().DispatchFocus(false);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+    // Play on: the delayed report finds it already made.
+    StepSeconds(2.f);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+
+    // Killed after that save: the next launch reads the file afresh.
+    host.reset();
+    store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
+    SaveStore::Install(store.get(), nullptr);
+    Load();
+    EXPECT_FALSE(counter->isLock);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::TotalUnlock, -1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, EarlySaveTest,
+                         ::testing::Values(EarlySave{"Quit", true}, EarlySave{"FocusLost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
