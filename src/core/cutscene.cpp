@@ -67,10 +67,10 @@ void Cutscene::PlayPlane() {
 void Cutscene::LoadLevelScene() {
     const int level = SaveStore::GetInt(PrefsKey::Level, 0);
     const int scene = GameManager::SceneOfLevel(level);
-    if (SaveStore::GetBool(PrefsKey::GameFirstStart, true)) {
-        SaveStore::SetBool(PrefsKey::GameFirstStart, false);
-    } else {
+    if (SaveStore::GetBool(GameManager::kLevelClearPending, false)) {
         ClearForNextLevel();
+    } else {
+        SaveStore::SetBool(PrefsKey::GameFirstStart, false);
     }
     SaveStore::Flush();
 

@@ -1,5 +1,7 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
@@ -277,7 +279,27 @@ void GameManager::SaveData() {
     SaveStore::Flush();
 }
 
+int GameManager::OweUnlockReport(const engine::SceneObject& station,
+                                 std::function<std::string()> name) {
+    owedUnlocks_.push_back({++nextOwedUnlock_, station.handle(), std::move(name)});
+    return nextOwedUnlock_;
+}
+
+void GameManager::PayUnlockReport(int id) {
+    auto it = std::find_if(owedUnlocks_.begin(), owedUnlocks_.end(),
+                           [id](const OwedUnlock& o) { return o.id == id; });
+    if (it == owedUnlocks_.end()) return;
+    OwedUnlock owed = std::move(*it);
+    owedUnlocks_.erase(it);
+    if (owed.station.Alive()) UnlockingObjects(owed.name());
+}
+
+void GameManager::PayOwedUnlockReports() {
+    while (!owedUnlocks_.empty()) PayUnlockReport(owedUnlocks_.front().id);
+}
+
 void GameManager::OnApplicationFocus(bool) {
+    PayOwedUnlockReports();
     SaveData();
     _SaveData.Invoke();
     SaveStore::SetBool(PrefsKey::GameFirstStart, true);
@@ -285,6 +307,7 @@ void GameManager::OnApplicationFocus(bool) {
 }
 
 void GameManager::OnApplicationQuit() {
+    PayOwedUnlockReports();
     SaveData();
     _SaveData.Invoke();
     SaveStore::Flush();
@@ -340,6 +363,9 @@ void GameManager::LevelComplete() {
     const int next = (customLevel + 1) % 4;
     SaveStore::SetInt(PrefsKey::Level, next);
     SaveStore::SetBool(PrefsKey::GameFirstStart, false);
+    // Lands in the same commit as the level: the loader clears for exactly
+    // the level that was completed.
+    SaveStore::SetBool(kLevelClearPending, true);
     SaveStore::Flush();
     Tweens::KillAll();
     LoadScene(0);
