@@ -308,12 +308,12 @@ void GameHost::PrintReport(bool goalReached) const {
         report["level"] = game->customLevel;
         report["layout"] = game->level;
         const auto& layouts = game->_LevelUnlockObjects;
-        report["unlockGroups"] = game->level < static_cast<int>(layouts.size())
+        report["unlockGroups"] = game->level >= 0 && game->level < static_cast<int>(layouts.size())
                                      ? layouts[game->level]._UnlockObjects.size()
                                      : 0;
         report["travellersBoarded"] = game->travellerCounter;
     } else {
-        const int level = SaveStore::GetInt(PrefsKey::Level, 0);
+        const int level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, GameManager::kLevels - 1);
         report["level"] = level;
         report["layout"] = level % 2;
     }

@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
@@ -72,10 +73,16 @@ void GameManager::DeclareFields(engine::Fields<GameManager>& f) {
 
 void GameManager::OnAwake() {
     Singleton<GameManager>::OnAwake();
-    totalUnlock = SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
-    level = SaveStore::GetInt(PrefsKey::Level, 0);
+    // Saved counts are brought into the range this scene can use (an edited
+    // or foreign save must not index past a list or overflow a sum).
+    level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, kLevels - 1);
     levelCount = SaveStore::GetInt(PrefsKey::LevelCount, 1);
-    starterMoneyCount = SaveStore::GetInt(PrefsKey::StarterMoney, 10);
+    const LevelUnlockObjects* layout = At(_LevelUnlockObjects, level % 2);
+    const int groups = layout ? static_cast<int>(layout->_UnlockObjects.size()) : 0;
+    totalUnlock = SaveStore::GetIntInRange(PrefsKey::TotalUnlock, 0, 0, groups);
+    const int piles = layout && layout->startMoney ? layout->startMoney->childCount()
+                                                   : std::numeric_limits<int>::max();
+    starterMoneyCount = SaveStore::GetIntInRange(PrefsKey::StarterMoney, std::min(10, piles), 0, piles);
 
     customLevel = level;
     moneyMultiplier = level + 1;
@@ -360,7 +367,7 @@ void GameManager::UpgradeEvent(const std::string& name) {
 }
 
 void GameManager::LevelComplete() {
-    const int next = (customLevel + 1) % 4;
+    const int next = (customLevel + 1) % kLevels;
     SaveStore::SetInt(PrefsKey::Level, next);
     SaveStore::SetBool(PrefsKey::GameFirstStart, false);
     // Lands in the same commit as the level: the loader clears for exactly

@@ -40,6 +40,8 @@ public:
     // Set (1) by LevelComplete in the same save as the next level; the next
     // loader start clears the store, and the marker with it (see Cutscene).
     static constexpr const char* kLevelClearPending = "LevelClearPending";
+    // Levels 0..3, played in turn.
+    static constexpr int kLevels = 4;
 
     // The save event: stations add their SaveData at their start.
     Data _SaveData;

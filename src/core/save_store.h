@@ -25,6 +25,12 @@ public:
     static engine::KeyValueStore& Secure();
 
     static int GetInt(std::string_view key, int fallback = 0) { return Plain().GetInt(key, fallback); }
+    // The integer under `key` brought into lo..hi, for values the game
+    // indexes or counts with: absent gives `fallback`; a value outside the
+    // range (an edited file, a save from another version) is clamped to the
+    // nearer end, or a value of another kind reset to `fallback`, with one
+    // warning naming the key. Nothing else in the save changes.
+    static int GetIntInRange(std::string_view key, int fallback, int lo, int hi);
     static void SetInt(std::string_view key, int value) { Plain().SetInt(key, value); }
     static float GetFloat(std::string_view key, float fallback = 0) {
         return Plain().GetFloat(key, fallback);

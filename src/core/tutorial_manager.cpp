@@ -1,5 +1,7 @@
 #include "core/tutorial_manager.h"
 
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
@@ -12,8 +14,11 @@ const TutorialLevels* TutorialManager::currentLevel() const {
 }
 
 void TutorialManager::OnStart() {
-    destinationCount = SaveStore::GetInt(PrefsKey::DestinationCount, 0);
     const TutorialLevels* levels = currentLevel();
+    // Past the last destination means done; below 0 is not a step.
+    destinationCount = SaveStore::GetIntInRange(
+        PrefsKey::DestinationCount, 0, 0,
+        levels ? static_cast<int>(levels->destinations.size()) : std::numeric_limits<int>::max());
     const GameManager* gm = GameManager::Instance();
     const bool guided = gm && gm->customLevel <= 1;
     if (levels && guided && destinationCount < static_cast<int>(levels->destinations.size()))
@@ -21,7 +26,7 @@ void TutorialManager::OnStart() {
 }
 
 void TutorialManager::ChangeDestination() {
-    ++destinationCount;
+    if (destinationCount < std::numeric_limits<int>::max()) ++destinationCount;
     SaveStore::SetInt(PrefsKey::DestinationCount, destinationCount);
     const TutorialLevels* levels = currentLevel();
     if (!levels || destinationCount >= static_cast<int>(levels->destinations.size())) return;

@@ -21,6 +21,7 @@
 
 #include "framework/json_helper.h"
 #include "platform/core/fields.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
@@ -131,7 +132,16 @@ protected:
 
     template <class R>
     void ReadUnlockRecord(std::string_view savedText, R& record) {
+        const int price = record.unlockMoney;
         if (!savedText.empty()) TAVRIN::JsonHelper::FromJson(savedText, record);
+        // A locked pad with nothing left to pay could never open.
+        if (record.isLock && record.unlockMoney < 1 && price >= 1) {
+            engine::LogWarning("the saved record " + SaveKey() + " is locked with " +
+                               std::to_string(record.unlockMoney) +
+                               " left to pay; it reads as the full price " +
+                               std::to_string(price));
+            record.unlockMoney = price;
+        }
         unlockMoney = record.unlockMoney;
         isLock = record.isLock;
     }
