@@ -121,6 +121,10 @@ bool GameHost::Open(std::string& error) {
 
     if (!options_.screenshot.empty() && !CheckScreenshotPath(options_.screenshot, error))
         return false;
+    if (!options_.inputScript.empty()) {
+        script_ = InputScript::Read(options_.inputScript, error);
+        if (!script_) return false;
+    }
     if (std::string why; !options_.headless && !engine::WindowHost::DisplayAvailable(&why)) {
         error = "no display to open a window on (" + why +
                 "); run it headless instead: airport --headless --seconds 60 (or --frames N)";
@@ -206,6 +210,7 @@ bool GameHost::LimitReached() const {
 int GameHost::RunHeadless() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     for (;;) {
+        if (script_) script_->Drive(*world_);
         world_->Frame(kHeadlessFrame);
         if (!scenes.error().empty()) {
             std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
@@ -222,6 +227,7 @@ int GameHost::RunWindowed() {
     auto* input = world_->GetSubsystem<engine::Input>();
     engine::RunOptions run;
     run.screenshotPath = options_.screenshot;
+    if (script_) run.beforeFrame = [this](engine::World& w) { script_->Drive(w); };
     run.onOpen = [&](engine::WindowHost& host) {
         host.AddSink(*overlay);
         host.AddSink(*input);

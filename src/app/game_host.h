@@ -12,8 +12,10 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/input_script.h"
 #include "app/options.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_folder_lock.h"
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<engine::SecureStore> secure_;
     std::unique_ptr<engine::World> world_;
     std::chrono::steady_clock::time_point started_;
+    std::optional<InputScript> script_;
     std::string screenshotError_;
     bool closed_ = false;
     bool failed_ = false;

@@ -28,10 +28,13 @@ std::string UsageText() {
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of real (headless: simulated) time\n"
            "  --screenshot FILE  write a PNG of the last frame (window only)\n"
+           "  --input-script FILE  steer the player by a script of steps ('walk X Z',\n"
+           "                     'wait S') instead of the devices, for repeatable runs\n"
            "  --report           print a JSON summary on standard output at exit\n"
            "  --verbose          print diagnostic lines\n"
            "  --help             this text\n"
-           "exit status: 0 goal reached, 1 not reached, 2 bad usage or bad data\n";
+           "exit status: 0 goal reached, 1 not reached, 2 bad usage or bad data (also:\n"
+           "  the data folder is in use by another copy, the screenshot was not written)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -69,6 +72,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!need(i, a, v)) break;
             if (v.empty()) r.error = "--screenshot needs a file path";
             else o.screenshot = v;
+        } else if (a == "--input-script") {
+            if (!need(i, a, v)) break;
+            if (v.empty()) r.error = "--input-script needs a file path";
+            else o.inputScript = v;
         } else if (a == "--frames") {
             int64_t n;
             if (!need(i, a, v)) break;

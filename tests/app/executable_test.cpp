@@ -3,81 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/airport_process.h"
 #include "platform/window/window_host.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the executable with `args` and extra environment entries ("K=V").
-Result RunAirport(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("airport_exe_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir);
-    std::vector<std::string> argStore{AIRPORT_EXE};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore(env);
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        const std::string key = entry.substr(0, entry.find('=') + 1);
-        bool overridden = false;
-        for (const auto& o : env) overridden = overridden || o.rfind(key, 0) == 0;
-        if (!overridden) envStore.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string outPath = (dir / "out").string(), errPath = (dir / "err").string();
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    Result r;
-    if (posix_spawn(&pid, AIRPORT_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    fs::remove_all(dir);
-    return r;
-}
+using airport_test::ReadFile;
+using airport_test::Result;
+using airport_test::RunAirport;
 
 class Executable : public ::testing::Test {
 protected:
@@ -118,23 +60,55 @@ TEST_F(Executable, SameSeedSameRun) {
     EXPECT_EQ(strip(first.out), strip(second.out));
 }
 
-TEST_F(Executable, BadInputExitsWithTwoAndSaysWhy) {
+TEST_F(Executable, BadUsageExitsWithTwoAndSaysWhy) {
     Result usage = RunAirport({"--frames", "zero"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--frames takes a whole number"), std::string::npos) << usage.err;
+}
 
-    // A copy of the assets whose loader scene names a component type that does not exist.
+// A loader scene with bad data in a copy of the assets, and what the message must say.
+struct BadLoader {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> said;
+};
+void PrintTo(const BadLoader& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string DeepLoader() {
+    std::string s = R"({"name": "Loader", "objects": [)";
+    for (int i = 0; i < 20000; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) s += "]}";
+    return s + "]}";
+}
+
+class BadAssets : public Executable, public ::testing::WithParamInterface<BadLoader> {};
+
+TEST_P(BadAssets, ExitWithTwoAndSayWhy) {
     const fs::path assets = data / "assets";
     fs::create_directories(data);
     fs::copy(AIRPORT_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "loader.json")
-        << R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})";
+    std::ofstream(assets / "scenes" / "loader.json") << GetParam().scene;
     Result bad = RunAirport({"--headless", "--frames", "5", "--data-dir", (data / "d").string()},
-                         {"AIRPORT_ASSETS=" + assets.string()});
+                            {"AIRPORT_ASSETS=" + assets.string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("loader.json"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("NoSuchThing"), std::string::npos) << bad.err;
+    for (const std::string& part : GetParam().said)
+        EXPECT_NE(bad.err.find(part), std::string::npos) << bad.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaders, BadAssets,
+    ::testing::Values(
+        BadLoader{"UnknownComponent",
+                  R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})",
+                  {"NoSuchThing"}},
+        BadLoader{"NestedThousandsDeep", DeepLoader(), {"levels deep"}},
+        BadLoader{"TemplateOutsideTheAssets",
+                  R"({"name": "Loader", "objects": [{"template": "../../../../etc/passwd", "name": "Globe"}]})",
+                  {"object '/Globe'", "leads outside the asset root"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {
     if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";

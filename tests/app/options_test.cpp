@@ -29,6 +29,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--frames", "0"}, "--frames takes a whole number > 0, not '0'"},
         {{"--seconds", "nan"}, "--seconds takes a number > 0, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a folder path"},
+        {{"--input-script"}, "--input-script needs a value"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--headless"}, "--headless needs --frames N or --seconds S so that the run can end"},
         {{"--headless", "--frames", "1", "--screenshot", "a.png"},

@@ -198,7 +198,7 @@ void StoreDatabase::Open() {
     // Read, but no writes: the connection goes, the values stay.
     Disconnect();
     LogError("the preference file " + file_.string() + " cannot be written (" + reason +
-             "); your progress is loaded, but nothing will be kept from this run. " +
+             "); your progress is loaded, but what you do in this run will not be kept. " +
              (FolderWritable(folder) ? std::string("Free disk space or check the file's permissions.")
                                      : "Make the data folder " + folder.string() + " writable."));
 }

@@ -11,6 +11,7 @@ RunResult RunWindow(World& world, const RunOptions& options) {
     RunResult result;
     for (;;) {
         bool open = host.PumpEvents();
+        if (options.beforeFrame) options.beforeFrame(world);
         world.Frame(host.MeasureFrameDelta());
         ++result.frames;
         bool stop =

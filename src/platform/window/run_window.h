@@ -15,6 +15,8 @@ class World;
 
 struct RunOptions {
     WindowOptions window;
+    // Called before every frame, after the events (scripted input).
+    std::function<void(World&)> beforeFrame;
     // Checked after every frame; true ends the run.
     std::function<bool(World&)> shouldStop;
     // PNG of the last frame, written before the run ends.
