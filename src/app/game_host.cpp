@@ -40,7 +40,7 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.f / 60.f;
 // What the HUD tells the player when the save itself is in trouble.
-constexpr const char* kDamagedSaveNotice = "Save unreadable: a copy was kept";
+constexpr const char* kDamagedSaveNotice = "Save unreadable: copy kept";
 constexpr const char* kUnsavedNotice = "Progress cannot be saved";
 
 // The key that seals saved records lives in the settings asset, never in code.
