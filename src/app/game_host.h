@@ -1,10 +1,11 @@
 #pragma once
 // GameHost is the executable's composition root: it locks the data folder
-// (one running copy per folder), opens the preference stores, builds the World with every engine subsystem in
-// frame order, registers the component types, loads the scene list and the
-// first scene, then runs the frames in a window or headless until the goal
-// of the command line is reached. At the end it sends the quit event (the
-// game saves), flushes the stores and prints the report.
+// (one running copy per folder), opens the preference stores, builds the
+// World with every engine subsystem in frame order, registers the component
+// types, loads the scene list and the first scene, then runs the frames in a
+// window or headless until the goal of the command line is reached. At the
+// end it sends the quit event (the game saves), flushes the stores and
+// prints the report.
 //
 // The host owns everything it builds; the world refers to the stores and the
 // services through the game's own access points.

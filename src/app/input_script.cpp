@@ -30,7 +30,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             step.kind = Step::Kind::Walk;
             if (!(words >> step.x >> step.z) || !std::isfinite(step.x) || !std::isfinite(step.z) ||
                 (words >> extra)) {
-                error = where + "'walk' takes two numbers, the floor point X Z, as in: walk -12 4.5";
+                error =
+                    where + "'walk' takes two numbers, the floor point X Z, as in: walk -12 4.5";
                 return std::nullopt;
             }
         } else if (verb == "wait") {
@@ -96,11 +97,10 @@ void InputScript::Advance(engine::World& world) {
             if (distance < kReach) {
                 done = true;
             } else if (elapsed > kWalkLimitSeconds) {
-                engine::LogWarning(name_ + ":" + std::to_string(step.line) +
-                                   ": the player did not reach (" + std::to_string(step.x) + ", " +
-                                   std::to_string(step.z) + ") in " +
-                                   std::to_string(int(kWalkLimitSeconds)) +
-                                   " s; going on with the next step");
+                engine::LogWarning(
+                    name_ + ":" + std::to_string(step.line) + ": the player did not reach (" +
+                    std::to_string(step.x) + ", " + std::to_string(step.z) + ") in " +
+                    std::to_string(int(kWalkLimitSeconds)) + " s; going on with the next step");
                 done = true;
             } else {
                 // Slower on the last steps, so the player does not overshoot.

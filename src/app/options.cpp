@@ -74,8 +74,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             else o.screenshot = v;
         } else if (a == "--input-script") {
             if (!need(i, a, v)) break;
-            if (v.empty()) r.error = "--input-script needs a file path";
-            else o.inputScript = v;
+            if (v.empty())
+                r.error = "--input-script needs a file path";
+            else
+                o.inputScript = v;
         } else if (a == "--frames") {
             int64_t n;
             if (!need(i, a, v)) break;

@@ -82,7 +82,8 @@ void GameManager::OnAwake() {
     totalUnlock = SaveStore::GetIntInRange(PrefsKey::TotalUnlock, 0, 0, groups);
     const int piles = layout && layout->startMoney ? layout->startMoney->childCount()
                                                    : std::numeric_limits<int>::max();
-    starterMoneyCount = SaveStore::GetIntInRange(PrefsKey::StarterMoney, std::min(10, piles), 0, piles);
+    starterMoneyCount =
+        SaveStore::GetIntInRange(PrefsKey::StarterMoney, std::min(10, piles), 0, piles);
 
     customLevel = level;
     moneyMultiplier = level + 1;

@@ -383,8 +383,7 @@ void UnlockPad::Unlock(bool paid) {
 
     // Owed from this moment: a save before the report must count it too.
     const int report =
-        _gameManager ? _gameManager->OweUnlockReport(object(), [this] { return UnlockName(); })
-                     : 0;
+        _gameManager ? _gameManager->OweUnlockReport(object(), [this] { return UnlockName(); }) : 0;
     engine::SceneObject* model = UnlockedModel();
     auto reveal = [this, report] {
         UnlockStep();

@@ -138,8 +138,7 @@ protected:
         if (record.isLock && record.unlockMoney < 1 && price >= 1) {
             engine::LogWarning("the saved record " + SaveKey() + " is locked with " +
                                std::to_string(record.unlockMoney) +
-                               " left to pay; it reads as the full price " +
-                               std::to_string(price));
+                               " left to pay; it reads as the full price " + std::to_string(price));
             record.unlockMoney = price;
         }
         unlockMoney = record.unlockMoney;

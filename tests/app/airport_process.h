@@ -66,8 +66,8 @@ public:
             const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
-            if (uid >= 0 && (setgid(static_cast<gid_t>(uid)) != 0 ||
-                             setuid(static_cast<uid_t>(uid)) != 0))
+            if (uid >= 0 &&
+                (setgid(static_cast<gid_t>(uid)) != 0 || setuid(static_cast<uid_t>(uid)) != 0))
                 _exit(126);
             execve(AIRPORT_EXE, argv.data(), envp.data());
             _exit(127);

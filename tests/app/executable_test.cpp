@@ -101,13 +101,15 @@ TEST_P(BadAssets, ExitWithTwoAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Loaders, BadAssets,
     ::testing::Values(
-        BadLoader{"UnknownComponent",
-                  R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})",
-                  {"NoSuchThing"}},
+        BadLoader{
+            "UnknownComponent",
+            R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})",
+            {"NoSuchThing"}},
         BadLoader{"NestedThousandsDeep", DeepLoader(), {"levels deep"}},
-        BadLoader{"TemplateOutsideTheAssets",
-                  R"({"name": "Loader", "objects": [{"template": "../../../../etc/passwd", "name": "Globe"}]})",
-                  {"object '/Globe'", "leads outside the asset root"}}),
+        BadLoader{
+            "TemplateOutsideTheAssets",
+            R"({"name": "Loader", "objects": [{"template": "../../../../etc/passwd", "name": "Globe"}]})",
+            {"object '/Globe'", "leads outside the asset root"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {

@@ -143,7 +143,8 @@ struct SavedState {
 
 // The key the shipped settings seal records with.
 engine::StoreKey RecordKey() {
-    const auto settings = nlohmann::json::parse(ReadFile(AIRPORT_SOURCE_DIR "/assets/settings.json"));
+    const auto settings =
+        nlohmann::json::parse(ReadFile(AIRPORT_SOURCE_DIR "/assets/settings.json"));
     return *engine::StoreKey::FromText(settings["recordKey"].get<std::string>());
 }
 
@@ -203,9 +204,9 @@ TEST_F(SaveSafety, KillsAtAnyInstantLeaveACompleteEarlierSave) {
     ASSERT_LE(plan.price, plan.stash);
     const fs::path script = root / "first_unlock.txt";
     std::ofstream(script) << plan.script;
-    const std::vector<std::string> game{"--headless", "--seconds", "45", "--seed", "5",
-                                        "--input-script", script.string(), "--data-dir",
-                                        data.string()};
+    const std::vector<std::string> game{"--headless",    "--seconds",  "45",
+                                        "--seed",        "5",          "--input-script",
+                                        script.string(), "--data-dir", data.string()};
 
     // Played to the end, the script pays the pad: the kills are worth making.
     const auto started = std::chrono::steady_clock::now();
@@ -243,11 +244,12 @@ TEST_F(SaveSafety, KillsAtAnyInstantLeaveACompleteEarlierSave) {
         const bool before = s.unlocks == 0 && s.money == 0 && s.locked != false;
         const bool after =
             s.unlocks == 1 && s.locked == false && s.money >= plan.stash - plan.price;
-        ASSERT_TRUE(before || after) << "a half-made save: " << s.unlocks << " unlocks, money "
-                                     << s.money << ", pad "
-                                     << (s.locked ? (*s.locked ? "locked" : "open") : "absent");
+        ASSERT_TRUE(before || after)
+            << "a half-made save: " << s.unlocks << " unlocks, money " << s.money << ", pad "
+            << (s.locked ? (*s.locked ? "locked" : "open") : "absent");
         if (kept) {
-            ASSERT_TRUE(after) << "a relaunch lost the kept unlock" << (s.cleared ? " (cleared)" : "");
+            ASSERT_TRUE(after) << "a relaunch lost the kept unlock"
+                               << (s.cleared ? " (cleared)" : "");
             ASSERT_GE(s.money, previousMoney);
         }
         kept = after;
@@ -323,8 +325,8 @@ TEST_F(SaveSafety, AStartThatFailsOnBadDataKeepsTheSave) {
     EXPECT_NE(bad.err.find("airport.json"), std::string::npos) << bad.err;
 
     // Mended, the game starts on the save as it was.
-    const Result good = RunAirport({"--headless", "--frames", "3", "--report", "--data-dir",
-                                    data.string()});
+    const Result good =
+        RunAirport({"--headless", "--frames", "3", "--report", "--data-dir", data.string()});
     ASSERT_EQ(good.status, 0) << good.err;
     const auto report = nlohmann::json::parse(good.out, nullptr, false);
     EXPECT_EQ(report["money"], 77) << good.out;
@@ -355,8 +357,8 @@ TEST_F(SaveSafety, ABadScreenshotPathIsRefusedAtTheStart) {
         {root, "is a folder"},
     };
     for (const auto& c : cases) {
-        const Result r = RunAirport({"--frames", "5", "--screenshot", c.shot.string(),
-                                     "--data-dir", data.string()});
+        const Result r = RunAirport(
+            {"--frames", "5", "--screenshot", c.shot.string(), "--data-dir", data.string()});
         EXPECT_EQ(r.status, 2) << c.shot;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(data)) << "refused before the data folder is touched";
@@ -367,9 +369,9 @@ TEST_F(SaveSafety, AScreenshotThatFailsAtTheEndStillSaves) {
     if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     if (access("/dev", W_OK) != 0) GTEST_SKIP() << "needs /dev/full to pass the start check";
     // Writing to /dev/full fails as a full disk does.
-    const Result r = RunAirport({"--frames", "20", "--screenshot", "/dev/full", "--data-dir",
-                                 data.string()},
-                                {"SDL_AUDIODRIVER=dummy"});
+    const Result r =
+        RunAirport({"--frames", "20", "--screenshot", "/dev/full", "--data-dir", data.string()},
+                   {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("screenshot was not written"), std::string::npos) << r.err;
     engine::PrefStore store(data / "prefs.db");
@@ -402,9 +404,9 @@ TEST_P(ReadOnlySave, RunsAndSaysProgressIsNotKept) {
                                        fs::perms::group_exec | fs::perms::others_read |
                                        fs::perms::others_exec
                                  : fs::perms::owner_read | fs::perms::owner_exec);
-    const Result r = RunAirport({"--headless", "--frames", "3", "--report", "--data-dir",
-                                 data.string()},
-                                {}, asRoot ? kNobody : -1);
+    const Result r =
+        RunAirport({"--headless", "--frames", "3", "--report", "--data-dir", data.string()}, {},
+                   asRoot ? kNobody : -1);
     fs::permissions(data, fs::perms::owner_all);
     if (r.status == 126 || r.status == 127) GTEST_SKIP() << "cannot run the game as nobody here";
     ASSERT_EQ(r.status, 0) << r.err;

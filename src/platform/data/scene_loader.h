@@ -26,7 +26,8 @@
 //
 // File names are relative to the asset root and may not lead out of it;
 // objects nest at most kMaxDepth levels. Any bad data throws SceneError
-// naming the file, the object path and the field. The loader owns nothing it returns; LoadedScene owns its roots.
+// naming the file, the object path and the field. The loader owns nothing it returns; LoadedScene
+// owns its roots.
 
 #include <functional>
 #include <map>

@@ -199,8 +199,9 @@ void StoreDatabase::Open() {
     Disconnect();
     LogError("the preference file " + file_.string() + " cannot be written (" + reason +
              "); your progress is loaded, but what you do in this run will not be kept. " +
-             (FolderWritable(folder) ? std::string("Free disk space or check the file's permissions.")
-                                     : "Make the data folder " + folder.string() + " writable."));
+             (FolderWritable(folder)
+                  ? std::string("Free disk space or check the file's permissions.")
+                  : "Make the data folder " + folder.string() + " writable."));
 }
 
 void StoreDatabase::Forget() {
@@ -226,7 +227,8 @@ void StoreDatabase::MoveAsideAndStartAfresh(const std::string& reason) {
     } catch (const OpenFailure& failure) {
         Forget();
         LogError("a fresh preference file " + file_.string() + " cannot be created (" +
-                 failure.reason + "); the game runs, but progress will not be kept in this run. "
+                 failure.reason +
+                 "); the game runs, but progress will not be kept in this run. "
                  "Pass --data-dir with a writable folder.");
     }
 }

@@ -22,8 +22,7 @@ void SdlLine(void*, int category, SDL_LogPriority priority, const char* message)
 using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using AlsaSetHandler = int (*)(AlsaHandler);
 
-void AlsaLine(const char* file, int line, const char* function, int err, const char* format,
-              ...) {
+void AlsaLine(const char* file, int line, const char* function, int err, const char* format, ...) {
     (void)file;
     (void)line;
     (void)err;

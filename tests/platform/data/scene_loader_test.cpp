@@ -180,7 +180,6 @@ struct BadCase {
     std::vector<std::string> expected;  // fragments of the message
 };
 
-
 class SceneLoaderBadData : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneLoaderBadData, NamesFileObjectAndField) {
@@ -243,20 +242,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingTemplate",
                 R"({"objects": [{"template": "templates/missing.json", "name": "Gate"}]})",
                 {"scene.json", "object '/Gate'", "field 'template'", "templates/missing.json"}},
-        BadCase{"MissingUnnamedTemplate",
-                R"({"objects": [{"name": "Hall", "children": [{"template": "templates/missing.json"}]}]})",
-                {"object '/Hall/(instance of templates/missing.json)'", "templates/missing.json"}},
+        BadCase{
+            "MissingUnnamedTemplate",
+            R"({"objects": [{"name": "Hall", "children": [{"template": "templates/missing.json"}]}]})",
+            {"object '/Hall/(instance of templates/missing.json)'", "templates/missing.json"}},
         BadCase{"TemplateClimbingOutOfTheAssetRoot",
                 R"({"objects": [{"template": "../../../../etc/passwd", "name": "Gate"}]})",
-                {"scene.json", "object '/Gate'", "'../../../../etc/passwd' leads outside the asset "
-                                                 "root"}},
+                {"scene.json", "object '/Gate'",
+                 "'../../../../etc/passwd' leads outside the asset "
+                 "root"}},
         BadCase{"TemplateClimbingBackIn",
                 R"({"objects": [{"template": "templates/../../outside.json"}]})",
                 {"leads outside the asset root"}},
         BadCase{"AbsoluteTemplatePath",
                 R"({"objects": [{"template": "/etc/passwd"}]})",
                 {"'/etc/passwd' leads outside the asset root"}},
-        BadCase{"NestingPastTheLimit", NestedScene(5000),
+        BadCase{"NestingPastTheLimit",
+                NestedScene(5000),
                 {"scene.json", "object '/N/N/N", "more than 64 levels deep"}},
         BadCase{"TemplatesNestingPastTheLimit",
                 R"({"objects": [{"template": "templates/deep.json", "name": "Top"}]})",
