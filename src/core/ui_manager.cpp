@@ -9,6 +9,7 @@
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
+#include "core/upgrade_manager.h"
 #include "framework/audio_manager.h"
 #include "framework/extentions.h"
 #include "framework/sound_constants.h"
@@ -82,6 +83,7 @@ void UIManager::OnStart() {
     }
     if (!_Player) _Player = Player::Instance();
     LoadData();
+    if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->CheckPrice();
     SetSlider(travellerSlider, travellerCountText, 0.f);
     SetSlider(luggageSlider, luggageCountText, 0.f);
     if (travellerCountText) travellerCountText->SetText("0%");

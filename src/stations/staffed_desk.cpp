@@ -29,10 +29,21 @@ void StaffedDesk::OpenDesk() {
         trigger->size = serviceSpotSize;
         trigger->SetEnabled(false);
         engine::BoxCollider* spot = trigger;
-        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] { spot->SetEnabled(true); })
-            .SetTarget(object());
+        engine::Tweens::DelayedCall(kServiceSpotDelay, [spot] {
+            spot->SetEnabled(true);
+        }).SetTarget(object());
     }
     if (collectTrigger) Extentions::Hide(collectTrigger);
+}
+
+void StaffedDesk::HireClerk() {
+    isEmployeeLock = false;
+    // A clerk behind a locked pad would stand at no desk, and a collecting
+    // volume there would be entered as a second pad.
+    if (isLock) return;
+    if (collectTrigger) Extentions::Show(collectTrigger);
+    if (trigger) trigger->SetEnabled(false);
+    Extentions::Show(counterEmployee);
 }
 
 void StaffedDesk::PushPlayerTo(float z) {

@@ -52,6 +52,11 @@ public:
             .Field("pushMax", &StaffedDesk::pushMax);
     }
 
+    // A clerk hired through the upgrades: from now on the desk serves
+    // without the player, who only collects. A desk still locked keeps the
+    // hire for its unlock, which opens it staffed; its pad stays as it is.
+    void HireClerk();
+
 protected:
     // Shows the bought desk and opens it: with a hired clerk the collecting
     // volume takes over from the pad; without one the pad becomes the spot

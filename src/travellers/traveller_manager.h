@@ -21,6 +21,9 @@ public:
     std::vector<SecurityScanner*> _SecurityScanner;
     // Filled at run time, in unlock order.
     std::vector<CheckInCounter*> _CheckInCounter;
+    // Holds all spawning while the upgrade tutorial runs; the first upgrade
+    // of the level clears it.
+    bool upgradeTutorial = false;
 
     static void DeclareFields(engine::Fields<TravellerManager>& f) {
         Singleton<TravellerManager>::DeclareFields(f);

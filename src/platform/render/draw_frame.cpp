@@ -10,20 +10,20 @@ void DrawFrame::Clear() {
     lines.clear();
 }
 
-void DrawFrame::AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
+void DrawFrame::AddMesh(const Mesh& mesh, const Material& material, const Mat4& model,
                         bool castShadows) {
     const Texture* tex = material.mainTexture();
     Color c = material.color();
     // Fully transparent colours draw nothing; skip them early.
     if (material.transparent && c.a <= 0.f) return;
     for (auto& b : batches)
-        if (b.shape == shape && b.texture == tex && b.transparent == material.transparent &&
+        if (b.mesh == &mesh && b.texture == tex && b.transparent == material.transparent &&
             b.unlit == material.unlit && b.castShadows == castShadows) {
             b.instances.push_back({model, c.ToVec4(), material.mainTextureST()});
             return;
         }
     MeshBatch& b = batches.emplace_back();
-    b.shape = shape;
+    b.mesh = &mesh;
     b.texture = tex;
     b.transparent = material.transparent;
     b.unlit = material.unlit;

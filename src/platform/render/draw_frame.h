@@ -1,7 +1,7 @@
 #pragma once
 // DrawFrame: everything one frame draws, gathered by the Renderer from its
 // components and handed to a back-end. Meshes are grouped into batches of
-// the same shape and texture so each batch is one instanced draw; per-object
+// the same mesh and texture so each batch is one instanced draw; per-object
 // colour and texture transforms travel with the instance, so objects that
 // differ only in colour still share a batch. The frame owns its arrays and is
 // reused from frame to frame to avoid allocations.
@@ -22,11 +22,14 @@ struct RenderEnvironment {
     Vec3 lightDirection = glm::normalize(Vec3(0.35f, -1.f, 0.55f));
     Color lightColor{1.f, 0.97f, 0.92f, 1};
     float lightIntensity = 0.75f;
-    Color ambient{0.52f, 0.56f, 0.62f, 1};
+    Color ambient{0.52f, 0.56f, 0.62f, 1};        // from the sky, on faces turned up
+    Color groundAmbient{0.47f, 0.45f, 0.43f, 1};  // bounced off the floor, on faces turned down
     bool shadows = true;
     // Half the side of the square around the view's focus that casts shadows.
     float shadowExtent = 30.f;
     float shadowStrength = 0.45f;
+    // lightDirection's heading is relative to the camera's (the Renderer turns it).
+    bool lightFollowsViewYaw = false;
 };
 
 struct MeshInstance {
@@ -36,7 +39,7 @@ struct MeshInstance {
 };
 
 struct MeshBatch {
-    PrimitiveShape shape = PrimitiveShape::Box;
+    const Mesh* mesh = nullptr;        // a primitive's or a kept generated one
     const Texture* texture = nullptr;  // null: plain colour
     bool transparent = false;
     bool unlit = false;
@@ -90,9 +93,13 @@ public:
 
     // Empties the frame; mesh batches stay (empty) so their arrays are reused.
     void Clear();
-    // One primitive drawn with a material's colour, main texture and flags.
+    // One mesh drawn with a material's colour, main texture and flags. The
+    // mesh must outlive the frame (primitives and ShapeMesh's meshes do).
+    void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, bool castShadows);
     void AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
-                 bool castShadows);
+                 bool castShadows) {
+        AddMesh(Mesh::Primitive(shape), material, model, castShadows);
+    }
     // A batch for one particle system; fill its `particles`.
     ParticleBatch& AddParticles(const Texture* texture, bool additive, float viewDepth);
     LineBatch& AddLine(const Texture* texture, bool transparent);

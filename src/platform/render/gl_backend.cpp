@@ -59,6 +59,7 @@ uniform int uShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
@@ -68,11 +69,13 @@ float Lit(float facing) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need more bias against acne.
     float bias = mix(0.004, 0.0008, facing);
+    // Four filtered taps on a rotated grid, spread over about three texels:
+    // a soft edge for the price of a hard one.
     float sum = 0.0;
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.6) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(1.6, -0.6) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-1.6, 0.6) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.6) * uShadowTexel, p.z - bias));
     return sum * 0.25;
 }
 void main() {
@@ -86,8 +89,9 @@ void main() {
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, -uLightDirection), 0.0);
     float shade = 1.0 - uShadowStrength * (1.0 - Lit(facing));
-    // A touch of sky from above keeps vertical faces from going flat.
-    vec3 sky = uAmbient * (0.85 + 0.15 * n.y);
+    // Hemisphere ambient: cool sky on faces turned up, warm floor bounce on
+    // faces turned down, so no face goes black or flat.
+    vec3 sky = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
     vec3 light = sky * mix(1.0, shade, 0.6) + uLightColor * facing * shade;
     fragColor = vec4(base.rgb * light, base.a);
 }
@@ -233,7 +237,8 @@ void MeshInstanceAttributes(GLuint instanceVbo) {
 
 struct GlBackend::State {
     GLuint meshProgram = 0, depthProgram = 0, particleProgram = 0, lineProgram = 0;
-    std::array<GpuMesh, kPrimitiveShapeCount> meshes;
+    // Uploaded on first draw, keyed by address: meshes live for the process.
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
     GLuint particleVao = 0, particleQuadVbo = 0, particleInstanceVbo = 0;
     GLuint lineVao = 0, lineVbo = 0;
@@ -254,31 +259,6 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
     s_->lineProgram = Link(kColorVertex, kTexturedFragment, "line");
 
     glGenBuffers(1, &s_->instanceVbo);
-    for (int i = 0; i < kPrimitiveShapeCount; ++i) {
-        const Mesh& m = Mesh::Primitive(PrimitiveShape(i));
-        GpuMesh& g = s_->meshes[size_t(i)];
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(Vertex)),
-                     m.vertices().data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)),
-                     m.indices().data(), GL_STATIC_DRAW);
-        g.indexCount = GLsizei(m.indices().size());
-        MeshInstanceAttributes(s_->instanceVbo);
-    }
 
     // Particles: one quad, per-instance position+size, colour, rotation.
     glGenVertexArrays(1, &s_->particleVao);
@@ -347,7 +327,7 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
 
 GlBackend::~GlBackend() {
     for (auto& [tex, g] : s_->textures) glDeleteTextures(1, &g.id);
-    for (auto& m : s_->meshes) {
+    for (auto& [mesh, m] : s_->meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -360,6 +340,35 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &s_->shadowTexture);
     for (GLuint p : {s_->meshProgram, s_->depthProgram, s_->particleProgram, s_->lineProgram})
         glDeleteProgram(p);
+}
+
+GlBackend::GpuMeshRef GlBackend::Upload(const Mesh& m) {
+    auto [it, added] = s_->meshes.try_emplace(&m);
+    GpuMesh& g = it->second;
+    if (added) {
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(Vertex)),
+                     m.vertices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)),
+                     m.indices().data(), GL_STATIC_DRAW);
+        g.indexCount = GLsizei(m.indices().size());
+        MeshInstanceAttributes(s_->instanceVbo);
+    }
+    return {g.vao, g.indexCount};
 }
 
 unsigned GlBackend::TextureId(const Texture* t) {
@@ -449,7 +458,7 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
     for (const MeshBatch& b : frame.batches) {
         if (b.instances.empty() || b.transparent || !b.castShadows) continue;
-        const GpuMesh& m = s_->meshes[size_t(b.shape)];
+        const GpuMeshRef m = Upload(*b.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
@@ -470,6 +479,8 @@ void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glUniform3f(glGetUniformLocation(p, "uLightDirection"), dir.x, dir.y, dir.z);
     glUniform3f(glGetUniformLocation(p, "uLightColor"), light.x, light.y, light.z);
     glUniform3f(glGetUniformLocation(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+    glUniform3f(glGetUniformLocation(p, "uGroundAmbient"), env.groundAmbient.r, env.groundAmbient.g,
+                env.groundAmbient.b);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), env.shadowStrength);
     glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.f / float(kShadowMapSize));
     glUniform1i(glGetUniformLocation(p, "uShadows"), env.shadows ? 1 : 0);
@@ -481,7 +492,7 @@ void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
         if (b.instances.empty() || b.transparent != transparent) continue;
         BindTexture(p, b.texture ? TextureId(b.texture) : 0);
         glUniform1i(unlit, b.unlit ? 1 : 0);
-        const GpuMesh& m = s_->meshes[size_t(b.shape)];
+        const GpuMeshRef m = Upload(*b.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),

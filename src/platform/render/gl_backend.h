@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Mesh;
 class Texture;
 
 class GlBackend : public RenderBackend {
@@ -37,6 +38,11 @@ public:
 
 private:
     struct State;
+    struct GpuMeshRef {
+        unsigned vao = 0;
+        int indexCount = 0;
+    };
+    GpuMeshRef Upload(const Mesh& mesh);
     void DrawShadows(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
     void DrawLines(const DrawFrame& frame);

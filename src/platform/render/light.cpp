@@ -16,8 +16,10 @@ void Light::Apply(RenderEnvironment& env) const {
     env.lightColor = color;
     env.lightIntensity = intensity;
     env.ambient = ambient;
+    env.groundAmbient = groundAmbient;
     env.shadows = shadows;
     env.shadowStrength = shadowStrength;
+    env.lightFollowsViewYaw = followViewYaw;
 }
 
 }  // namespace engine

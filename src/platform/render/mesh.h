@@ -1,9 +1,11 @@
 #pragma once
-// Mesh: the triangles of one primitive shape, on the CPU. Every shape fits
+// Mesh: the triangles of one shape, on the CPU. Every primitive shape fits
 // the unit box (-0.5..0.5 on each axis) except the capsule, which is 1 wide
 // and 2 tall so its caps stay round; a MeshRenderer part scales a shape to
-// its size. Shapes are made once and shared (Mesh::Primitive); back-ends
-// upload them once per context.
+// its size. Primitives are made once and shared (Mesh::Primitive); the kit
+// shapes (ChamferBox, RoundedRect, Extrude) are generated per parameter set
+// by ShapeMesh and kept for the process too, so a back-end may key its
+// uploads by the mesh's address.
 //
 // Triangles wind so that (b - a) x (c - a) points out of the surface; in our
 // left-handed world that is clockwise as seen from outside.
@@ -16,8 +18,24 @@
 
 namespace engine {
 
-enum class PrimitiveShape { Box, Cylinder, Sphere, Capsule, Cone, Plane, Quad };
+enum class PrimitiveShape {
+    Box,
+    Cylinder,
+    Sphere,
+    Capsule,
+    Cone,
+    Plane,
+    Quad,
+    // Generated from a part's parameters (ShapeMesh).
+    ChamferBox,
+    RoundedRect,
+    Extrude,
+};
+// Shapes with one shared mesh each; the ones after them are generated.
 inline constexpr int kPrimitiveShapeCount = 7;
+inline constexpr bool IsGeneratedShape(PrimitiveShape s) {
+    return int(s) >= kPrimitiveShapeCount;
+}
 
 struct Vertex {
     Vec3 position;
@@ -27,8 +45,9 @@ struct Vertex {
 
 class Mesh {
 public:
-    // The shared mesh of a shape (Quad: a 1×1 square in the xy plane facing -z,
-    // used for billboards).
+    // The shared mesh of a primitive shape (Quad: a 1×1 square in the xy
+    // plane facing -z, used for billboards). Generated shapes come from
+    // ShapeMesh::Get instead.
     static const Mesh& Primitive(PrimitiveShape shape);
     static std::string_view ShapeName(PrimitiveShape shape);
 

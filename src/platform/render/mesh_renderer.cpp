@@ -8,6 +8,7 @@
 #include "platform/render/draw_frame.h"
 #include "platform/render/material.h"
 #include "platform/render/render_assets.h"
+#include "platform/render/shape_mesh.h"
 
 namespace engine {
 
@@ -98,17 +99,36 @@ void MeshRenderer::SetColor(const Color& color, int slot, std::string_view prope
     material(slot).SetColor(property, color);
 }
 
+const Mesh& MeshRenderer::PartMesh(size_t index) const {
+    const MeshPart& p = parts[index];
+    if (!IsGeneratedShape(p.shape)) return Mesh::Primitive(p.shape);
+    if (meshes_.size() < parts.size()) meshes_.resize(parts.size());
+    CachedMesh& c = meshes_[index];
+    if (!c.mesh || c.shape != p.shape || c.size != p.size || c.bevel != p.bevel ||
+        c.border != p.border || c.profile != p.profile) {
+        c.mesh = &ShapeMesh::Get({p.shape, p.size, p.bevel, p.border, p.profile});
+        c.shape = p.shape;
+        c.size = p.size;
+        c.bevel = p.bevel;
+        c.border = p.border;
+        c.profile = p.profile;
+    }
+    return *c.mesh;
+}
+
 void MeshRenderer::Collect(DrawFrame& frame) const {
     const Mat4& world = transform().localToWorld();
-    for (const MeshPart& p : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const MeshPart& p = parts[i];
+        const Mesh& mesh = PartMesh(i);
         Mat4 local = glm::translate(Mat4(1), p.center);
         if (p.rotation != Vec3(0)) local *= glm::mat4_cast(QuatFromEuler(p.rotation));
         // Flat shapes have no depth to fit; their thin axis keeps scale 1.
-        Vec3 b = Mesh::Primitive(p.shape).bounds();
+        Vec3 b = mesh.bounds();
         Vec3 s{b.x > 0 ? p.size.x / b.x : 1.f, b.y > 0 ? p.size.y / b.y : 1.f,
                b.z > 0 ? p.size.z / b.z : 1.f};
         local = glm::scale(local, s);
-        frame.AddMesh(p.shape, drawnMaterial(p.material), world * local, castShadows);
+        frame.AddMesh(mesh, drawnMaterial(p.material), world * local, castShadows);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// MeshRenderer: draws its object as one or more primitive parts (box,
-// cylinder, sphere, capsule, cone, plane), each with a size, an offset and a
-// turn in the object's space and a material slot. Models are several parts,
-// or several child objects each with a renderer, laid out in templates.
+// MeshRenderer: draws its object as one or more parts (the primitives box,
+// cylinder, sphere, capsule, cone, plane, quad, and the kit's generated
+// ChamferBox, RoundedRect and Extrude, see ShapeMesh), each with a size, an
+// offset and a turn in the object's space and a material slot. Models are
+// several parts, or several child objects each with a renderer, laid out in
+// templates.
 //
 // Slots name shared materials from RenderAssets (`materials`, read when the
 // renderer wakes). material(slot) gives the renderer its own copy of a slot's
@@ -31,6 +33,12 @@ struct MeshPart {
     Vec3 center{0};    // offset in object space
     Vec3 rotation{0};  // Euler degrees in object space
     int material = 0;  // slot
+    // Generated shapes only: the edge bevel of a ChamferBox or the corner
+    // radius of a RoundedRect (metres), a RoundedRect frame's width, an
+    // Extrude's outline.
+    float bevel = 0.05f;
+    float border = 0.f;
+    std::vector<Vec2> profile;
 
     static void DeclareFields(Fields<MeshPart>& f) {
         f.Enum("shape", &MeshPart::shape,
@@ -40,11 +48,17 @@ struct MeshPart {
                 {"Capsule", PrimitiveShape::Capsule},
                 {"Cone", PrimitiveShape::Cone},
                 {"Plane", PrimitiveShape::Plane},
-                {"Quad", PrimitiveShape::Quad}})
+                {"Quad", PrimitiveShape::Quad},
+                {"ChamferBox", PrimitiveShape::ChamferBox},
+                {"RoundedRect", PrimitiveShape::RoundedRect},
+                {"Extrude", PrimitiveShape::Extrude}})
             .Field("size", &MeshPart::size)
             .Field("center", &MeshPart::center)
             .Field("rotation", &MeshPart::rotation)
-            .Field("material", &MeshPart::material);
+            .Field("material", &MeshPart::material)
+            .Field("bevel", &MeshPart::bevel)
+            .Field("border", &MeshPart::border)
+            .Field("profile", &MeshPart::profile);
     }
 };
 
@@ -89,12 +103,22 @@ public:
     void Collect(DrawFrame& frame) const override;
 
 private:
+    // The mesh of a part, remade when the part's shape parameters change.
+    const Mesh& PartMesh(size_t index) const;
     void ResolveMaterials();
     void GrowSlots(int count);
 
     std::vector<Material*> shared_;
     std::vector<std::unique_ptr<Material>> instances_;
     bool resolved_ = false;
+    struct CachedMesh {
+        const Mesh* mesh = nullptr;
+        PrimitiveShape shape{};
+        Vec3 size{0};
+        float bevel = 0, border = 0;
+        std::vector<Vec2> profile;
+    };
+    mutable std::vector<CachedMesh> meshes_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/palette_tint.h"
 #include "platform/render/particle_system.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<LineRenderer>();
+    registry.Register<PaletteTint>();
 }
 
 }  // namespace engine

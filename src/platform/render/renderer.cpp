@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
@@ -65,6 +66,16 @@ void Renderer::OnDraw(World& world) {
 
     frame_.environment = environment_;
     if (const Light* light = Light::main(world)) light->Apply(frame_.environment);
+    if (frame_.environment.lightFollowsViewYaw) {
+        // Turn the light about y by the camera's heading (yaw 0 looks along +z).
+        const Vec3 f = v.cameraForward;
+        if (f.x * f.x + f.z * f.z > 1e-6f) {
+            const float yaw = std::atan2(f.x, f.z);
+            const Vec3 d = frame_.environment.lightDirection;
+            const float c = std::cos(yaw), s = std::sin(yaw);
+            frame_.environment.lightDirection = {d.x * c + d.z * s, d.y, -d.x * s + d.z * c};
+        }
+    }
     ComputeShadowView(*camera);
 
     for (RenderComponent* c : components_) c->Collect(frame_);

@@ -85,6 +85,15 @@ SpritePixels Arrow() {
     });
 }
 
+SpritePixels Play() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A right-pointing triangle: tip at x = 0.9, base at x = -0.6.
+        const float half = 0.8f * (0.9f - p.x) / 1.5f;
+        const float sides = Cover((std::abs(p.y) - half) / t);
+        return Rgba{1, 1, 1, std::min(sides, Cover((-0.6f - p.x) / t))};
+    });
+}
+
 SpritePixels RoundedRect() {
     constexpr int kSize = 64;
     constexpr float kRadius = 22.f;  // texels
@@ -108,6 +117,7 @@ SpriteLibrary::SpriteLibrary() {
     sprites_["ring"] = Ring();
     sprites_["coin"] = Coin();
     sprites_["arrow"] = Arrow();
+    sprites_["play"] = Play();
     sprites_["roundedRect"] = RoundedRect();
 }
 

@@ -19,7 +19,8 @@ void SetEnumByName(const FieldInfo& field, void* owner, std::string_view name) {
 TEST(RenderComponents, RegistryMakesEachTypeAndItsFieldsReachTheMembers) {
     ComponentRegistry registry;
     RegisterRenderComponents(registry);
-    for (const char* type : {"Camera", "Light", "MeshRenderer", "ParticleSystem", "LineRenderer"}) {
+    for (const char* type :
+         {"Camera", "Light", "MeshRenderer", "ParticleSystem", "LineRenderer", "PaletteTint"}) {
         auto c = registry.Create(type);
         ASSERT_NE(c, nullptr) << type;
         EXPECT_EQ(c->TypeName(), type);
