@@ -46,9 +46,14 @@ int SaveStore::GetIntInRange(std::string_view key, int fallback, int lo, int hi)
                            " (the game keeps it in " + range + ")");
         return fallback;
     }
-    const auto clamped = static_cast<int>(std::clamp<std::int64_t>(*stored, lo, hi));
-    if (clamped != *stored)
-        engine::LogWarning("the saved \"" + std::string(key) + "\" = " + std::to_string(*stored) +
-                           " is outside " + range + "; it reads as " + std::to_string(clamped));
+    return InRange(key, *stored, lo, hi);
+}
+
+int SaveStore::InRange(std::string_view what, std::int64_t value, int lo, int hi) {
+    const auto clamped = static_cast<int>(std::clamp<std::int64_t>(value, lo, hi));
+    if (clamped != value)
+        engine::LogWarning("the saved \"" + std::string(what) + "\" = " + std::to_string(value) +
+                           " is outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                           "; it reads as " + std::to_string(clamped));
     return clamped;
 }

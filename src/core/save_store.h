@@ -7,6 +7,7 @@
 // stored integer is 1, and an absent key reads as the given default, so keys
 // written as bools can be read back as integers and compared with 1.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,9 @@ public:
     // nearer end, or a value of another kind reset to `fallback`, with one
     // warning naming the key. Nothing else in the save changes.
     static int GetIntInRange(std::string_view key, int fallback, int lo, int hi);
+    // A number read from a saved record brought into lo..hi the same way;
+    // `what` names it in the warning ("UpgradeDataCheckIn.level").
+    static int InRange(std::string_view what, std::int64_t value, int lo, int hi);
     static void SetInt(std::string_view key, int value) { Plain().SetInt(key, value); }
     static float GetFloat(std::string_view key, float fallback = 0) {
         return Plain().GetFloat(key, fallback);
