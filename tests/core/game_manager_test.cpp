@@ -317,7 +317,9 @@ class OutOfRangeTest : public LevelFixture, public ::testing::WithParamInterface
 TEST_P(OutOfRangeTest, IsBroughtIntoRangeWithOneWarningAndTheRestIsKept) {
     std::vector<std::string> warnings;
     engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view m) {
-        if (level != engine::LogLevel::Info) warnings.emplace_back(m);
+        // Only lines about the save: the small level has other things to say.
+        if (level != engine::LogLevel::Info && m.find("saved") != std::string_view::npos)
+            warnings.emplace_back(m);
     });
     const bool moneyCase = std::string_view(GetParam().key) == PrefsKey::Money;
     if (!moneyCase) SaveStore::SetInt(PrefsKey::Money, 123);
@@ -328,7 +330,9 @@ TEST_P(OutOfRangeTest, IsBroughtIntoRangeWithOneWarningAndTheRestIsKept) {
     engine::SetLogSink(std::move(old));
 
     EXPECT_EQ(GetParam().read(*gm, *ui, *tutorial), GetParam().expected);
-    ASSERT_EQ(warnings.size(), 1u) << (warnings.size() > 1 ? warnings[1] : "");
+    std::string all;
+    for (const std::string& w : warnings) all += w + "\n";
+    ASSERT_EQ(warnings.size(), 1u) << all;
     EXPECT_NE(warnings[0].find(GetParam().key), std::string::npos) << warnings[0];
     EXPECT_GE(gm->level, 0);
     EXPECT_LE(gm->level, 1);
