@@ -65,6 +65,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 struct StoreDatabase::OpenFailure {
     std::string reason;
     bool damaged;
+    int code = SQLITE_ERROR;  // SQLite's result code, for the advice
 };
 
 namespace {
@@ -156,6 +157,7 @@ void StoreDatabase::Open() {
         return;
     }
     std::string reason;
+    int code = SQLITE_OK;
     try {
         Connect(Access::ReadWrite);
         return;
@@ -166,7 +168,15 @@ void StoreDatabase::Open() {
             return;
         }
         reason = failure.reason;
+        code = failure.code & 0xff;
     }
+    std::string advice = "Free disk space or check the file's permissions.";
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        advice = "Close any other copy of the game using this data folder.";
+    else if (!FolderWritable(folder))
+        advice = "Make the data folder " + folder.string() + " writable.";
+    else if (code == SQLITE_FULL)
+        advice = "Free disk space.";
     // The file could not be opened for writing, for a reason that is not the
     // file's. Whatever it holds is still read, so the player keeps playing
     // with the progress it has; nothing is written to it.
@@ -190,18 +200,15 @@ void StoreDatabase::Open() {
             return;
         }
         LogError("the preference file " + file_.string() + " cannot be used now (" + reason +
-                 "); the game runs from a fresh start and nothing is written to the file. Close "
-                 "any other copy of the game using this data folder, free disk space or make the "
-                 "folder writable.");
+                 "); the game runs from a fresh start and nothing is written to the file. " +
+                 advice);
         return;
     }
     // Read, but no writes: the connection goes, the values stay.
     Disconnect();
     LogError("the preference file " + file_.string() + " cannot be written (" + reason +
              "); your progress is loaded, but what you do in this run will not be kept. " +
-             (FolderWritable(folder)
-                  ? std::string("Free disk space or check the file's permissions.")
-                  : "Make the data folder " + folder.string() + " writable."));
+             advice);
 }
 
 void StoreDatabase::Forget() {
@@ -237,7 +244,7 @@ void StoreDatabase::Connect(Access access) {
     const bool readOnly = access == Access::ReadOnly;
     auto fail = [this](int code, const std::string& what) {
         const char* message = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(code);
-        throw OpenFailure{what + ": " + message, IsFileFault(code)};
+        throw OpenFailure{what + ": " + message, IsFileFault(code), code};
     };
     int opened = SQLITE_OK;
     if (!readOnly) {
@@ -286,7 +293,17 @@ void StoreDatabase::Connect(Access access) {
     if (!readOnly) {
         // Where the log cannot be used (a file system without shared memory)
         // SQLite keeps its rollback journal, which is just as atomic, only slower.
-        query("PRAGMA journal_mode = WAL");
+        // Switching a new file to the log takes a lock the busy handler does
+        // not wait for; another opener holds it only for a moment.
+        for (int tries = 0;; ++tries) {
+            try {
+                query("PRAGMA journal_mode = WAL");
+                break;
+            } catch (const OpenFailure& failure) {
+                if ((failure.code & 0xff) != SQLITE_BUSY || tries >= 200) throw;
+                sqlite3_sleep(10);
+            }
+        }
         exec("PRAGMA synchronous = FULL");
     }
     const std::string check = query("PRAGMA quick_check");
