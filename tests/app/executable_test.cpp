@@ -125,10 +125,28 @@ TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// Without a display a window run is refused, whatever driver SDL would
+// fall back to: one that draws nowhere would run the game unseen.
 TEST(ExecutableNoDisplay, SaysToRunHeadless) {
-    Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    for (const char* driver : {"", "x11", "offscreen", "dummy"}) {
+        Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=",
+                                                  std::string("SDL_VIDEODRIVER=") + driver});
+        EXPECT_EQ(r.status, 2) << "driver '" << driver << "'";
+        EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Executable, SystemLibrariesSpeakOnlyWhenAskedTo) {
+    if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // Audio as the machine has it: where there is no sound card, ALSA has plenty to say.
+    Result quiet = RunAirport({"--frames", "10", "--data-dir", (data / "d").string()});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("ALSA lib"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("XDG_RUNTIME_DIR"), std::string::npos) << quiet.err;
+    Result verbose =
+        RunAirport({"--frames", "10", "--verbose", "--data-dir", (data / "d").string()});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.err.find("ALSA lib"), std::string::npos) << "routed, not printed by ALSA";
 }
 
 }  // namespace

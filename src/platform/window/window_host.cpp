@@ -42,7 +42,7 @@ bool ShowsNothing(std::string_view driver) {
 // compositor can be (its library complains aloud otherwise).
 bool StartVideo(std::string& why) {
     RouteSystemDiagnostics();
-    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); !chosen || !*chosen) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         const bool waylandPossible = (wayland && *wayland) || (runtime && *runtime);
