@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libimgui-dev libbullet-dev librecast-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libsodium-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils fonts-dejavu-core
 )
 

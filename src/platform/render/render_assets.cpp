@@ -17,7 +17,8 @@ Texture* RenderAssets::FindTexture(std::string_view name) {
     Bitmap builtin = TextureFactory::Builtin(name);
     if (builtin.empty()) return nullptr;
     // Icons and soft shapes must not bleed into their neighbours when tiled.
-    bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White";
+    bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White" ||
+                 name == "Tiles";
     return &AddTexture(std::string(name), std::move(builtin),
                        tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
 }
@@ -57,7 +58,9 @@ Material& RenderAssets::Define(const MaterialDesc& desc) {
                 "material '" + desc.name + "' names texture '" + desc.texture +
                 "', which does not exist: add it with RenderAssets::AddTexture or use a built-in "
                 "(White, Checker, Stripes, Arrow, SoftCircle, Smoke, Confetti, EmojiHappy, "
-                "EmojiLove, EmojiWow, EmojiLaugh, ThumbsUp, Waiting)");
+                "EmojiLove, EmojiWow, EmojiLaugh, ThumbsUp, Waiting, Tiles, SoftSquare, "
+                "IconCheckIn, IconSecurity, IconLounge, IconImmigration, IconBaggage, IconCafe, "
+                "IconDutyFree, IconTaxi, IconParking)");
     }
     Material& m = GetOrCreateMaterial(desc.name);
     m.SetColor(desc.color);

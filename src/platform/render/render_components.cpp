@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/palette_tint.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/text_mesh.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<LineRenderer>();
     registry.Register<PaletteTint>();
+    registry.Register<TextMesh>();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -218,6 +219,127 @@ Bitmap TextureFactory::Waiting(int size) {
     });
 }
 
+namespace {
+
+// Icons are white silhouettes (tinted by their material) as one signed
+// distance: holes are cut with max(shape, -hole).
+float Cut(float shape, float hole) {
+    return std::max(shape, -hole);
+}
+
+float IconDist(TextureFactory::Icon kind, Vec p) {
+    using I = TextureFactory::Icon;
+    switch (kind) {
+        case I::CheckIn: {
+            float body = BoxDist(p, {0.5f, 0.42f}, {0.3f, 0.24f}, 0.07f);
+            float handle = Cut(BoxDist(p, {0.5f, 0.72f}, {0.12f, 0.08f}, 0.04f),
+                               BoxDist(p, {0.5f, 0.7f}, {0.06f, 0.05f}, 0.02f));
+            float straps = std::min(BoxDist(p, {0.36f, 0.42f}, {0.025f, 0.2f}, 0.01f),
+                                    BoxDist(p, {0.64f, 0.42f}, {0.025f, 0.2f}, 0.01f));
+            return Cut(std::min(body, handle), straps);
+        }
+        case I::Security: {
+            // A shield: a rounded top and sides narrowing to a point.
+            Vec q = p - Vec(0.5f, 0.5f);
+            float top = BoxDist(p, {0.5f, 0.62f}, {0.3f, 0.2f}, 0.06f);
+            float point = std::abs(q.x) * 1.25f - (q.y + 0.38f) * 0.75f;
+            float lower = std::max(point, q.y - 0.1f);
+            float shield = std::min(top, std::max(lower, -0.5f));
+            float tick = std::min(SegmentDist(p, {0.38f, 0.52f}, {0.47f, 0.42f}, 0.045f),
+                                  SegmentDist(p, {0.47f, 0.42f}, {0.64f, 0.62f}, 0.045f));
+            return Cut(shield, tick);
+        }
+        case I::Lounge: {
+            float seat = BoxDist(p, {0.5f, 0.38f}, {0.28f, 0.08f}, 0.04f);
+            float back = BoxDist(p, {0.5f, 0.6f}, {0.22f, 0.16f}, 0.06f);
+            float arms = std::min(BoxDist(p, {0.2f, 0.44f}, {0.07f, 0.14f}, 0.05f),
+                                  BoxDist(p, {0.8f, 0.44f}, {0.07f, 0.14f}, 0.05f));
+            float legs = std::min(BoxDist(p, {0.27f, 0.22f}, {0.03f, 0.06f}, 0.01f),
+                                  BoxDist(p, {0.73f, 0.22f}, {0.03f, 0.06f}, 0.01f));
+            return std::min({seat, back, arms, legs});
+        }
+        case I::Immigration: {
+            float book = BoxDist(p, {0.5f, 0.5f}, {0.24f, 0.32f}, 0.05f);
+            float globe = std::abs(CircleDist(p, {0.5f, 0.56f}, 0.11f)) - 0.025f;
+            float line = BoxDist(p, {0.5f, 0.3f}, {0.12f, 0.025f}, 0.01f);
+            return Cut(book, std::min(globe, line));
+        }
+        case I::Baggage: {
+            float bag = BoxDist(p, {0.5f, 0.55f}, {0.22f, 0.17f}, 0.05f);
+            float handle = Cut(BoxDist(p, {0.5f, 0.76f}, {0.09f, 0.06f}, 0.03f),
+                               BoxDist(p, {0.5f, 0.74f}, {0.045f, 0.035f}, 0.01f));
+            float belt = BoxDist(p, {0.5f, 0.28f}, {0.4f, 0.05f}, 0.05f);
+            float rollers = std::min({CircleDist(p, {0.25f, 0.28f}, 0.025f),
+                                      CircleDist(p, {0.5f, 0.28f}, 0.025f),
+                                      CircleDist(p, {0.75f, 0.28f}, 0.025f)});
+            return std::min(std::min(bag, handle), Cut(belt, rollers));
+        }
+        case I::Cafe: {
+            float cup = BoxDist(p, {0.45f, 0.4f}, {0.2f, 0.17f}, 0.07f);
+            float handle = std::abs(CircleDist(p, {0.66f, 0.42f}, 0.08f)) - 0.03f;
+            float saucer = BoxDist(p, {0.47f, 0.18f}, {0.3f, 0.03f}, 0.03f);
+            float steam = std::min(SegmentDist(p, {0.38f, 0.66f}, {0.42f, 0.8f}, 0.025f),
+                                   SegmentDist(p, {0.52f, 0.66f}, {0.56f, 0.8f}, 0.025f));
+            return std::min({cup, handle, saucer, steam});
+        }
+        case I::DutyFree: {
+            float bag = BoxDist(p, {0.5f, 0.4f}, {0.26f, 0.24f}, 0.05f);
+            float handle =
+                std::max(std::abs(CircleDist(p, {0.5f, 0.64f}, 0.12f)) - 0.03f, 0.62f - p.y);
+            float star = CircleDist(p, {0.5f, 0.42f}, 0.07f);
+            return std::min(Cut(bag, star), handle);
+        }
+        case I::Taxi: {
+            float body = BoxDist(p, {0.5f, 0.42f}, {0.36f, 0.12f}, 0.07f);
+            float roof = BoxDist(p, {0.5f, 0.58f}, {0.22f, 0.1f}, 0.07f);
+            float sign = BoxDist(p, {0.5f, 0.73f}, {0.08f, 0.04f}, 0.02f);
+            float wheels =
+                std::min(CircleDist(p, {0.3f, 0.28f}, 0.08f), CircleDist(p, {0.7f, 0.28f}, 0.08f));
+            float windows = std::min(BoxDist(p, {0.41f, 0.58f}, {0.07f, 0.05f}, 0.02f),
+                                     BoxDist(p, {0.59f, 0.58f}, {0.07f, 0.05f}, 0.02f));
+            return std::min({Cut(std::min(body, roof), windows), sign, wheels});
+        }
+        case I::Parking: {
+            float plate = BoxDist(p, {0.5f, 0.5f}, {0.34f, 0.34f}, 0.1f);
+            float stem = SegmentDist(p, {0.42f, 0.28f}, {0.42f, 0.72f}, 0.055f);
+            float bowl =
+                std::max(std::abs(CircleDist(p, {0.52f, 0.6f}, 0.1f)) - 0.055f, 0.42f - p.x);
+            float top = SegmentDist(p, {0.42f, 0.7f}, {0.52f, 0.7f}, 0.055f);
+            float mid = SegmentDist(p, {0.42f, 0.5f}, {0.52f, 0.5f}, 0.055f);
+            return Cut(plate, std::min({stem, bowl, top, mid}));
+        }
+    }
+    return 1.f;
+}
+
+}  // namespace
+
+Bitmap TextureFactory::IconPicture(int size, Icon kind) {
+    return Paint(size, [kind](Vec p, float px, Color& c) {
+        Blend(c, kWhite, Coverage(IconDist(kind, p), px));
+    });
+}
+
+Bitmap TextureFactory::Tiles(int size, int tiles) {
+    return Paint(size, [tiles](Vec p, float px, Color& c) {
+        // Pale grout lines and a faint bevel on each tile's edge.
+        Vec t = glm::fract(p * float(tiles));
+        float edge = std::min({t.x, t.y, 1.f - t.x, 1.f - t.y}) / float(tiles);
+        float grout = Coverage(edge - 0.004f, px);
+        float shade = 0.97f + 0.03f * std::clamp(edge * float(tiles) * 8.f, 0.f, 1.f);
+        Color base{shade, shade, shade, 1};
+        c = Color::Lerp(base, {0.84f, 0.84f, 0.86f, 1}, grout);
+    });
+}
+
+Bitmap TextureFactory::SoftSquare(int size) {
+    return Paint(size, [](Vec p, float, Color& c) {
+        float d = BoxDist(p, {0.5f, 0.5f}, {0.3f, 0.3f}, 0.1f);
+        float a = std::clamp(1.f - d / 0.2f, 0.f, 1.f);
+        c = {1, 1, 1, a * a * (3 - 2 * a)};
+    });
+}
+
 Bitmap TextureFactory::Builtin(std::string_view name) {
     const Color light{0.95f, 0.95f, 0.95f, 1}, mid{0.78f, 0.8f, 0.84f, 1};
     if (name == "White") return Solid(4, kWhite);
@@ -233,6 +355,16 @@ Bitmap TextureFactory::Builtin(std::string_view name) {
     if (name == "EmojiLaugh") return EmojiFace(64, Emoji::Laugh);
     if (name == "ThumbsUp") return ThumbsUp(64);
     if (name == "Waiting") return Waiting(64);
+    if (name == "Tiles") return Tiles(256, 4);
+    if (name == "SoftSquare") return SoftSquare(64);
+    static constexpr std::pair<std::string_view, Icon> icons[] = {
+        {"IconCheckIn", Icon::CheckIn},   {"IconSecurity", Icon::Security},
+        {"IconLounge", Icon::Lounge},     {"IconImmigration", Icon::Immigration},
+        {"IconBaggage", Icon::Baggage},   {"IconCafe", Icon::Cafe},
+        {"IconDutyFree", Icon::DutyFree}, {"IconTaxi", Icon::Taxi},
+        {"IconParking", Icon::Parking}};
+    for (auto [n, kind] : icons)
+        if (name == n) return IconPicture(128, kind);
     return {};
 }
 

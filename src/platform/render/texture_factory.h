@@ -5,7 +5,12 @@
 //
 // Built-in texture names: "White", "Checker", "Stripes", "Arrow",
 // "SoftCircle", "Smoke", "Confetti", "EmojiHappy", "EmojiLove", "EmojiWow",
-// "EmojiLaugh", "ThumbsUp", "Waiting".
+// "EmojiLaugh", "ThumbsUp", "Waiting", "Tiles" (a floor tile pattern, 4 × 4
+// tiles), "SoftSquare" (a soft rounded blot: contact shadows under
+// furniture), and the area icons "IconCheckIn", "IconSecurity",
+// "IconLounge", "IconImmigration", "IconBaggage", "IconCafe",
+// "IconDutyFree", "IconTaxi", "IconParking" (white silhouettes, tinted by
+// their material).
 
 #include <string_view>
 
@@ -34,6 +39,21 @@ public:
     static Bitmap ThumbsUp(int size);
     // Speech bubble with three dots: "waiting".
     static Bitmap Waiting(int size);
+    // Light tiles with pale grout lines, `tiles` × `tiles` across.
+    static Bitmap Tiles(int size, int tiles);
+    static Bitmap SoftSquare(int size);
+    enum class Icon {
+        CheckIn,
+        Security,
+        Lounge,
+        Immigration,
+        Baggage,
+        Cafe,
+        DutyFree,
+        Taxi,
+        Parking
+    };
+    static Bitmap IconPicture(int size, Icon kind);
 
     // The picture for a built-in name, or an empty Bitmap for an unknown one.
     static Bitmap Builtin(std::string_view name);
