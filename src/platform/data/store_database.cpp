@@ -310,13 +310,17 @@ void StoreDatabase::Connect(Access access) {
     if (check != "ok") throw OpenFailure{"integrity check: " + check, true};
 
     std::string version = query("PRAGMA user_version");
-    if (version == "0" && query("SELECT count(*) FROM sqlite_master") == "0") {
-        // A new file; nothing to read from it read-only.
-        if (readOnly) return;
-        // Under the write lock, and only when no one else made the tables
-        // meanwhile: two openers of one new file must not judge it damaged.
+    if (version == "0" && readOnly) {
+        // A new file has nothing to read.
+        if (query("SELECT count(*) FROM sqlite_master") == "0") return;
+    } else if (version == "0") {
+        // Looked at again under the write lock: another opener of the same
+        // new file may be making the tables right now, and a file read
+        // halfway through that must not be judged damaged.
         exec("BEGIN IMMEDIATE");
-        if (query("SELECT count(*) FROM sqlite_master") == "0") exec(kCreateSchema);
+        if (query("PRAGMA user_version") == "0" &&
+            query("SELECT count(*) FROM sqlite_master") == "0")
+            exec(kCreateSchema);
         exec("COMMIT");
         version = query("PRAGMA user_version");
     }

@@ -350,7 +350,7 @@ TEST_F(PrefStoreTest, AFullDiskNeverMovesTheFileAsideOrLosesIt) {
 }
 
 TEST_F(PrefStoreTest, TwoOpenersOfOneNewFileNeverJudgeItDamaged) {
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
