@@ -43,9 +43,9 @@ bool ShowsNothing(std::string_view driver) {
 bool StartVideo(std::string& why) {
     RouteSystemDiagnostics();
     if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); !chosen || !*chosen) {
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* waylandName = std::getenv("WAYLAND_DISPLAY");
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        const bool waylandPossible = (wayland && *wayland) || (runtime && *runtime);
+        const bool waylandPossible = (waylandName && *waylandName) || (runtime && *runtime);
         std::string drivers;
         for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
             const std::string_view name = SDL_GetVideoDriver(i);
@@ -56,9 +56,17 @@ bool StartVideo(std::string& why) {
         // An empty list would let SDL pick any driver again.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        why = std::string("SDL could not start video (") + SDL_GetError() + ")";
-        return false;
+    // A display that is there can still turn a connection away for a moment
+    // (a busy X server's full queue); only then is it worth asking again.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const int tries = (x11 && *x11) || (wayland && *wayland) ? 10 : 1;
+    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+        if (attempt >= tries) {
+            why = std::string("SDL could not start video (") + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_Delay(100);
     }
     const char* current = SDL_GetCurrentVideoDriver();
     if (current && ShowsNothing(current)) {
