@@ -1,7 +1,10 @@
 #include "core/core_components.h"
 
+#include "core/arrow.h"
 #include "core/cutscene.h"
+#include "core/developer_panel.h"
 #include "core/game_manager.h"
+#include "core/level_reward.h"
 #include "core/main_camera.h"
 #include "core/scene_materials.h"
 #include "core/tutorial_manager.h"
@@ -17,4 +20,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpgradeManager>();
     registry.Register<SceneMaterials>();
     registry.Register<UIManager>();
+    registry.Register<Arrow>();
+    registry.Register<DeveloperPanel>();
+    registry.Register<LevelReward>();
 }

@@ -72,7 +72,7 @@ void Cutscene::LoadLevelScene() {
         SaveStore::SetInt(PrefsKey::Level, level);
     const int scene = GameManager::SceneOfLevel(level);
     if (SaveStore::GetBool(GameManager::kLevelClearPending, false)) {
-        ClearForNextLevel();
+        ClearForNextLevel(carryOverKeys);
     } else {
         SaveStore::SetBool(PrefsKey::GameFirstStart, false);
     }
@@ -89,7 +89,10 @@ void Cutscene::LoadLevelScene() {
     _operation->SetAllowSceneActivation(_Tweens.empty() || !plane);
 }
 
-void Cutscene::ClearForNextLevel() {
+void Cutscene::ClearForNextLevel(const std::vector<std::string>& alsoKeep) {
+    std::vector<std::pair<std::string, engine::StoredValue>> kept;
+    for (const std::string& key : alsoKeep)
+        if (auto value = SaveStore::Plain().Read(key)) kept.emplace_back(key, std::move(*value));
     const int level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, GameManager::kLevels - 1);
     const bool music = SaveStore::GetBool("IsPlayMusic", true);
     const bool vibration = SaveStore::GetBool("IsVibration", true);
@@ -106,6 +109,7 @@ void Cutscene::ClearForNextLevel() {
     SaveStore::SetBool(PrefsKey::IsFreeHelper, freeHelper);
     SaveStore::SetBool(PrefsKey::IsTutorialComplete, tutorialComplete);
     SaveStore::SetBool(PrefsKey::IsReviewShown, reviewShown);
+    for (auto& [key, value] : kept) SaveStore::Plain().Write(key, std::move(value));
 }
 
 void Cutscene::OnApplicationFocus(bool) {

@@ -16,6 +16,7 @@
 // manager.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,10 +38,15 @@ public:
     bool debug = false;
     int TweenIndex = 0;
 
+    // Further keys the player keeps from level to level (the settings
+    // panel's switches, the reward items' progress); copied back as stored
+    // when present.
+    std::vector<std::string> carryOverKeys;
+
     // Clears the store for the next level, keeping Level, the sound,
-    // vibration, free-hire, tutorial and review flags, and writes
-    // "FirstTime" = false.
-    static void ClearForNextLevel();
+    // vibration, free-hire, tutorial and review flags and the keys of
+    // `alsoKeep` that exist, and writes "FirstTime" = false.
+    static void ClearForNextLevel(const std::vector<std::string>& alsoKeep = {});
 
     void OnStart() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -52,7 +58,8 @@ public:
             .Field("fromLocation", &Cutscene::fromLocation)
             .Field("toLocation", &Cutscene::toLocation)
             .Field("debug", &Cutscene::debug)
-            .Field("TweenIndex", &Cutscene::TweenIndex);
+            .Field("TweenIndex", &Cutscene::TweenIndex)
+            .Field("carryOverKeys", &Cutscene::carryOverKeys);
     }
 
 private:

@@ -247,6 +247,10 @@ Player* UIManager::player() {
     return _Player;
 }
 
+bool UIManager::controlsHeld() const {
+    return joyStick && !joyStick->activeInHierarchy();
+}
+
 void UIManager::LevelComplete() {
     Extentions::Hide(joyStick);
     Player* p = player();

@@ -4,6 +4,7 @@
 
 #include "core/save_store.h"
 #include "framework/extentions.h"
+#include "framework/game_settings.h"
 #include "framework/helper.h"
 #include "framework/sound_constants.h"
 #include "platform/audio/audio.h"
@@ -29,13 +30,9 @@ void AudioManager::OnAwake() {
     Singleton<AudioManager>::OnAwake();
     CreateSources();
 
-    const bool soundOn = SaveStore::GetBool(kMusicKey, true);
-    audio().SetPaused(!soundOn);
-    ToggleButton(soundButtons, soundOn);
-
-    const bool vibrationOn = SaveStore::GetBool(kVibrationKey, true);
-    ToggleButton(vibrationButtons, vibrationOn);
-    if (engine::Haptics* h = haptics()) h->SetActive(vibrationOn);
+    ToggleButton(soundButtons, SaveStore::GetBool(kMusicKey, true));
+    ToggleButton(vibrationButtons, SaveStore::GetBool(kVibrationKey, true));
+    ApplySwitches();
 
     BindSwitch(soundButtons, &AudioManager::MuteToggle);
     BindSwitch(vibrationButtons, &AudioManager::VibrateToggle);
@@ -135,13 +132,22 @@ void AudioManager::OnVibrate(engine::HapticKind kind) {
 void AudioManager::MuteToggle(bool isOn) {
     SaveStore::SetBool(kMusicKey, isOn);
     ToggleButton(soundButtons, isOn);
-    audio().SetPaused(!isOn);
+    ApplySwitches();
 }
 
 void AudioManager::VibrateToggle(bool isOn) {
     SaveStore::SetBool(kVibrationKey, isOn);
     ToggleButton(vibrationButtons, isOn);
-    if (engine::Haptics* h = haptics()) h->SetActive(isOn);
+    ApplySwitches();
+}
+
+void AudioManager::ApplySwitches() {
+    const TAVRIN::GameSettings* settings = TAVRIN::GameSettings::Instance();
+    const bool soundOn = SaveStore::GetBool(kMusicKey, true);
+    const bool vibrationOn = SaveStore::GetBool(kVibrationKey, true);
+    audio().SetPaused(!soundOn || (settings && settings->SoundStatus()));
+    if (engine::Haptics* h = haptics())
+        h->SetActive(vibrationOn && (!settings || settings->VibrateStatue()));
 }
 
 void AudioManager::ToggleButton(const std::vector<engine::SceneObject*>& buttons,

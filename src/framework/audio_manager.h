@@ -6,7 +6,8 @@
 // keeps the player's two switches, sound and vibration, under the
 // preference keys "IsPlayMusic" and "IsVibration": the sound switch acts
 // through the engine's global audio pause, the vibration switch through the
-// haptics service's global flag.
+// haptics service's global flag. The settings panel's own pair of
+// switches (TAVRIN::GameSettings) can silence either as well.
 //
 // A scene singleton. It owns the audio sources it adds to its own object at
 // wake-up (through that object); it refers to the switch buttons, which the
@@ -58,6 +59,10 @@ public:
     void MuteToggle(bool isOn);
     // The vibration switch: stores it, flips vibrationButtons, sets the haptics flag.
     void VibrateToggle(bool isOn);
+    // Sets the global audio pause and the haptics flag from both sets of
+    // switches: these and the settings panel's (TAVRIN::GameSettings). Sound
+    // plays only while both allow it, and the same for vibration.
+    void ApplySwitches();
     // Shows buttons[0] and hides buttons[1] when true, the reverse when false.
     static void ToggleButton(const std::vector<engine::SceneObject*>& buttons,
                              bool isZeroIndexEnable);

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the framework folder's components (analytics, audio)
+// Registration of the framework folder's components (analytics, audio,
+// settings, notifications, developer options, item progress, coin bursts)
 // with the scene loader's registry; the app calls it once at start-up.
 
 namespace engine {

@@ -115,7 +115,8 @@ void Money::MoneyOperation(engine::SceneObject& icon) {
         engine::LogError("Money: no UIManager in the scene to credit; instance templates/hud.json");
         return;
     }
-    const engine::Vec2 pixel = ScreenPointOf(*world(), transform().position());
+    const engine::Vec2 pixel =
+        ScreenPointOf(*world(), transform().position() + engine::kUp * kIconLift);
     _uiManager->GetMoney(value());
     FlyIcon(icon, _uiManager->canvas, pixel, kIconFlight);
     if (GameManager::starterMoneyCount > 0) GameManager::starterMoneyCount -= 1;

@@ -35,6 +35,7 @@ class GameManager;
 class LuggageHelper;
 class MainCamera;
 class UIManager;
+class TutorialManager;
 class Vehical;
 
 class Player : public engine::ComponentOf<Player, Singleton<Player>> {
@@ -110,6 +111,8 @@ public:
 private:
     void TakeManagers();
     void Board(Vehical& vehicle);
+    // The tutorial guide on levels 0 and 1, where driving hides its line.
+    TutorialManager* GuideOnThisLevel() const;
     // The camera steps after stepping out of a vehicle.
     void AfterStepOut();
     void TweenCarryWeight(float to);

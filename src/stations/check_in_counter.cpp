@@ -4,26 +4,11 @@
 
 #include "core/prefs_key.h"
 #include "player/player.h"
+#include "stations/pad_kinds.h"
 #include "travellers/traveller_manager.h"
 
-namespace {
-
-PadRules CheckInRules() {
-    PadRules rules;
-    rules.payment = PadPaymentRule::Stepped;
-    rules.correction = PadCorrection::Once;
-    rules.entryRamp = PadEntryRamp::SmallAmount;
-    rules.rings = PadRings::PerImage;
-    rules.rvType = RVType::CheckInTable;
-    rules.confettiAxis = PadConfettiAxis::X;
-    return rules;
-}
-
-}  // namespace
-
 const PadRules& CheckInCounter::rules() const {
-    static const PadRules kRules = CheckInRules();
-    return kRules;
+    return PadKinds::CheckIn();
 }
 
 void CheckInCounter::DeclareFields(engine::Fields<CheckInCounter>& f) {
@@ -39,7 +24,9 @@ void CheckInCounter::ReadRecord(std::string_view savedText) {
     ReadStaffedRecord(savedText, _CheckInCounterData);
 }
 
-std::string CheckInCounter::WriteRecord() { return WriteStaffedRecord(_CheckInCounterData); }
+std::string CheckInCounter::WriteRecord() {
+    return WriteStaffedRecord(_CheckInCounterData);
+}
 
 void CheckInCounter::UnlockTable() {
     if (prefsName == "CheckIn_1" && _player) _player->unlockScanner = true;
@@ -56,5 +43,3 @@ std::string CheckInCounter::UnlockName() const {
     const size_t registered = _travellerManager ? _travellerManager->_CheckInCounter.size() : 0;
     return "CheckIn_" + std::to_string(registered);
 }
-
-void CheckInCounter::PushPlayer() { PushPlayerTo(transform().position().z - 1.f); }

@@ -40,6 +40,4 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
-    // A paid unlock moves the player to the counter's z - 1.
-    void PushPlayer() override;
 };

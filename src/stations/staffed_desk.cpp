@@ -1,13 +1,27 @@
 #include "stations/staffed_desk.h"
 
 #include "framework/extentions.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/physics/box_collider.h"
-#include "player/player.h"
 
 using TAVRIN::Extentions;
+
+void StaffedDesk::SetVolume(engine::BoxCollider* volume, bool on) {
+    if (volume) volume->SetEnabled(on);
+}
+
+std::string StaffedDesk::SceneDataProblem() const {
+    if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
+    if (collectTrigger && &collectTrigger->object() != &object())
+        return "collectTrigger is a BoxCollider of '/" + collectTrigger->object().path() +
+               "'; it must be one of the station's own object, whose behaviours hear its "
+               "notifications";
+    if (serviceSpotSize == engine::Vec3(0))
+        return "serviceSpotSize is zero, so the open desk has no spot to serve from: set "
+               "serviceSpotCenter and serviceSpotSize";
+    return {};
+}
 
 void StaffedDesk::OpenDesk() {
     Extentions::Hide(lockCheckIn);
@@ -15,16 +29,12 @@ void StaffedDesk::OpenDesk() {
 
     if (!isEmployeeLock) {
         Extentions::Show(counterEmployee);
-        if (trigger && !isLock) trigger->SetEnabled(false);
-        if (collectTrigger) Extentions::Show(collectTrigger);
+        if (!isLock) SetVolume(trigger, false);
+        SetVolume(collectTrigger, true);
         return;
     }
     Extentions::Hide(counterEmployee);
     if (trigger) {
-        if (serviceSpotSize == engine::Vec3(0))
-            engine::LogError(std::string(TypeName()) + " '" + object().path() +
-                             "': serviceSpotSize is zero, so the player has no spot to serve "
-                             "from; set serviceSpotCenter and serviceSpotSize in the scene");
         trigger->center = serviceSpotCenter;
         trigger->size = serviceSpotSize;
         trigger->SetEnabled(false);
@@ -33,7 +43,7 @@ void StaffedDesk::OpenDesk() {
             spot->SetEnabled(true);
         }).SetTarget(object());
     }
-    if (collectTrigger) Extentions::Hide(collectTrigger);
+    SetVolume(collectTrigger, false);
 }
 
 void StaffedDesk::HireClerk() {
@@ -41,14 +51,7 @@ void StaffedDesk::HireClerk() {
     // A clerk behind a locked pad would stand at no desk, and a collecting
     // volume there would be entered as a second pad.
     if (isLock) return;
-    if (collectTrigger) Extentions::Show(collectTrigger);
-    if (trigger) trigger->SetEnabled(false);
+    SetVolume(collectTrigger, true);
+    SetVolume(trigger, false);
     Extentions::Show(counterEmployee);
-}
-
-void StaffedDesk::PushPlayerTo(float z) {
-    if (!_player) return;
-    engine::Vec3 to = _player->transform().position();
-    to.z = z;
-    _player->SecurityScannerMove(to, pushMin, pushMax);
 }

@@ -3,13 +3,14 @@
 // the player standing at it or by a hired clerk (the check-in counter and the
 // immigration desk). Beside the unlock pad it keeps the clerk flag that goes
 // into the station's record, the locked and unlocked desk models, the clerk
-// figure, the clerk's money-collecting volume, the service spot the pad
-// volume turns into, and the bounds of the push that moves a paying player
-// in front of the desk.
+// figure, the clerk's money-collecting volume and the service spot the pad
+// volume turns into.
 //
 // The station derives from it, names its record and its unlock step, and
 // calls OpenDesk() from that step. The models and volumes are objects of the
-// station's own tree; the desk refers to them.
+// station's own tree (the volumes colliders of its own object, so they are
+// switched on and off, never hidden: hiding one would hide the station); the
+// desk refers to them.
 
 #include "platform/core/math.h"
 #include "stations/unlock_pad.h"
@@ -34,10 +35,6 @@ public:
     // The service spot `trigger` becomes once unlocked, in the object's local space.
     engine::Vec3 serviceSpotCenter{0};
     engine::Vec3 serviceSpotSize{0};
-    // A paid unlock moves the player in front of the desk when its z lies at
-    // or beyond either bound (Player::SecurityScannerMove).
-    float pushMin = 0;
-    float pushMax = 0;
 
     template <class F>
     static void DeclareFields(F& f) {
@@ -47,9 +44,7 @@ public:
             .Field("counterEmployee", &StaffedDesk::counterEmployee)
             .Field("collectTrigger", &StaffedDesk::collectTrigger)
             .Field("serviceSpotCenter", &StaffedDesk::serviceSpotCenter)
-            .Field("serviceSpotSize", &StaffedDesk::serviceSpotSize)
-            .Field("pushMin", &StaffedDesk::pushMin)
-            .Field("pushMax", &StaffedDesk::pushMax);
+            .Field("serviceSpotSize", &StaffedDesk::serviceSpotSize);
     }
 
     // A clerk hired through the upgrades: from now on the desk serves
@@ -57,13 +52,13 @@ public:
     // hire for its unlock, which opens it staffed; its pad stays as it is.
     void HireClerk();
 
+    std::string SceneDataProblem() const override;
+
 protected:
     // Shows the bought desk and opens it: with a hired clerk the collecting
     // volume takes over from the pad; without one the pad becomes the spot
     // where the player serves.
     void OpenDesk();
-    // Moves the player to `z` in front of the desk, keeping x and y.
-    void PushPlayerTo(float z);
 
     template <class R>
     void ReadStaffedRecord(std::string_view savedText, R& record) {
@@ -78,4 +73,7 @@ protected:
 
     engine::SceneObject* UnlockedModel() const override { return unlockCheckIn; }
     engine::SceneObject* LockedModel() const override { return lockCheckIn; }
+
+private:
+    static void SetVolume(engine::BoxCollider* volume, bool on);
 };

@@ -1,13 +1,18 @@
 #pragma once
 // AirPlane: the aeroplane, goal of a departure trip and source of an arrival
 // trip, moving along an authored path. What exists so far is what the
-// camera's take-off shot hands over to: Takeoff rolls the aeroplane from a
-// fraction of its path to the end. Landing, boarding, the stairs and door,
+// camera's take-off shot hands over to (Takeoff rolls the aeroplane from a
+// fraction of its path to the end) and its hold, where the luggage car
+// meets it: on a departure trip the car loads suitcases in and counts them
+// in `lauggageCount`; on a return trip the car takes them out of
+// `lauggages`, counting `luggageCount` down. `isTakeOff` guards a departure
+// take-off against starting twice. Landing, boarding, the stairs and door,
 // the arriving travellers and the flight count come with the aeroplane
-// cycle's own code. A scene singleton; it refers to its path follower,
-// which its scene owns.
+// cycle's own code. A scene singleton; it refers to its path follower and
+// the suitcases in its hold, which its scene owns.
 
 #include <string_view>
+#include <vector>
 
 #include "framework/singleton.h"
 #include "platform/core/component.h"
@@ -20,6 +25,12 @@ public:
     static constexpr float kTakeoffSeconds = 5.5f;
 
     engine::PathFollower* pathFollower = nullptr;
+    // Suitcases loaded on this flight.
+    int lauggageCount = 0;
+    // Suitcases waiting in the hold on a return trip, and their count.
+    std::vector<engine::SceneObject*> lauggages;
+    int luggageCount = 0;
+    bool isTakeOff = false;
 
     // Moves along the path from `start` (0..1) to its end, linearly.
     void Takeoff(float start);

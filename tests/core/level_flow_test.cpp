@@ -56,6 +56,8 @@ TEST_F(LevelFlowTest, CompletingLevelThreeClearsTheSaveAndOpensLevelZeroAfterThe
     SaveStore::SetBool(PrefsKey::IsFreeDriver, true);
     SaveStore::SetBool(PrefsKey::IsTutorialComplete, true);
     SaveStore::SetBool(PrefsKey::IsReviewShown, true);
+    SaveStore::SetString("Sound", "True");
+    SaveStore::SetInt("RewardItem", 80);
     ASSERT_TRUE(scenes->LoadSceneNow(3)) << scenes->error();
     host.StepFrame();
     GameManager* gm = GameManager::Instance();
@@ -70,7 +72,10 @@ TEST_F(LevelFlowTest, CompletingLevelThreeClearsTheSaveAndOpensLevelZeroAfterThe
 
     EXPECT_EQ(Keys(), (std::set<std::string>{"FirstTime", "Level", "IsPlayMusic", "IsVibration",
                                              "IsFreeDriver", "IsFreeHelper", "IsTutorialComplete",
-                                             "IsReviewShown"}));
+                                             "IsReviewShown", "Sound", "RewardItem"}))
+        << "the loader's carryOverKeys that exist are kept too (Vibrate was never set)";
+    EXPECT_EQ(SaveStore::GetString("Sound"), "True");
+    EXPECT_EQ(SaveStore::GetInt("RewardItem"), 80);
     EXPECT_FALSE(SaveStore::GetBool("FirstTime", true));
     EXPECT_EQ(SaveStore::GetInt(PrefsKey::Level, -1), 0);
     EXPECT_FALSE(SaveStore::GetBool("IsPlayMusic", true));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
@@ -44,11 +45,8 @@ protected:
         std::filesystem::create_directories(dir);
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
         SaveStore::Install(store.get(), nullptr);
-        engine::RegisterUiComponents(registry);
-        engine::RegisterInputComponents(registry);
-        engine::RegisterAudioComponents(registry);
-        registry.Register<UIManager>();
-        registry.Register<AudioManager>();
+        // The HUD instances the game's panels: every component it may name.
+        RegisterAllComponents(registry);
     }
     void TearDown() override {
         engine::Tweens::KillAll();

@@ -1,5 +1,6 @@
 #include "platform/data/data_asset.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -41,8 +42,34 @@ void DataAssetBase::WarnQuitting(std::string_view typeName) {
                ">] Instance is not returned because the application is quitting.");
 }
 
+std::vector<std::filesystem::path> DataAssetBase::FindAll(std::string_view assetName) {
+    namespace fs = std::filesystem;
+    const std::string fileName = std::string(assetName) + ".json";
+    std::vector<fs::path> found;
+    std::error_code ec;
+    const fs::path root = assetRoot();
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == fileName && it->is_regular_file(ec))
+            found.push_back(it->path());
+    }
+    auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
+    std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) {
+        const auto da = depth(a), db = depth(b);
+        return da != db ? da < db : a < b;
+    });
+    return found;
+}
+
 bool DataAssetBase::LoadInto(std::string_view assetName, const FieldList& fields, void* record) {
-    const std::string path = assetRoot() + "/" + std::string(assetName) + ".json";
+    return LoadFile(assetRoot() + "/" + std::string(assetName) + ".json", fields, record);
+}
+
+bool DataAssetBase::LoadFile(const std::filesystem::path& file, const FieldList& fields,
+                             void* record) {
+    const std::string path = file.string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         LogWarning("data asset '" + path + "' not found: " + fields.typeName() +

@@ -17,10 +17,12 @@
 // app calls SetAssetRoot. The first lookup of each T is guarded by a lock, so
 // concurrent first calls load once. DataAsset owns the loaded instance.
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/fields.h"
 
@@ -34,10 +36,16 @@ public:
     static std::string assetRoot();
     static void SetAssetRoot(std::string root);
 
+    // Every file called <assetName>.json in the asset root and the folders
+    // below it, shallowest first, then in name order: the asset's copies.
+    static std::vector<std::filesystem::path> FindAll(std::string_view assetName);
+
 protected:
     // Fills `record` from the file; false when the file has bad data (the
     // record is then partly filled and the caller starts over from defaults).
     static bool LoadInto(std::string_view assetName, const FieldList& fields, void* record);
+    // The same for a file found by FindAll.
+    static bool LoadFile(const std::filesystem::path& file, const FieldList& fields, void* record);
     static void WarnQuitting(std::string_view typeName);
 };
 

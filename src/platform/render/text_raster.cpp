@@ -62,12 +62,14 @@ std::vector<int> CodePoints(std::string_view s) {
 }  // namespace
 
 std::string TextRaster::DefaultFontPath() {
-    const std::string root = DataAssetBase::assetRoot();
-    for (const char* file : {"/fonts/Quicksand-Bold.ttf", "/fonts/DejaVuSans-Bold.ttf"}) {
+    const std::string bundled = DataAssetBase::assetRoot() + "/fonts/Quicksand-Bold.ttf";
+    for (const std::string& path :
+         {bundled, std::string("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"),
+          std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(root + file, ec)) return root + file;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
     }
-    return root + "/fonts/Quicksand-Bold.ttf";
+    return bundled;
 }
 
 Bitmap TextRaster::Render(std::string_view utf8, const TextStyle& style,

@@ -22,8 +22,8 @@ struct TextStyle {
 
 class TextRaster {
 public:
-    // The font the world's words are drawn in: fonts/<file> under the asset
-    // root, falling back to the overlay's DejaVu when that is missing.
+    // The font the world's words are drawn in: fonts/Quicksand-Bold.ttf under
+    // the asset root, else the system's copy of it or of DejaVu Sans Bold.
     static std::string DefaultFontPath();
     // The text on a transparent picture just large enough for it. Throws
     // std::runtime_error naming the file when the font cannot be read.

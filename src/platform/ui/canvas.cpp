@@ -30,8 +30,12 @@ Vec2 Canvas::screenSize() const {
 float Canvas::scaleFactor() const {
     const Vec2 screen = screenSize();
     // A reference size loaded from bad data would divide by zero below.
-    const Vec2 ref =
-        (referenceSize_.x > 0.f && referenceSize_.y > 0.f) ? referenceSize_ : kReferenceSize;
+    Vec2 ref = (referenceSize_.x > 0.f && referenceSize_.y > 0.f) ? referenceSize_ : kReferenceSize;
+    // A screen turned the other way than the reference fits the reference
+    // turned too, so a portrait layout keeps its size in landscape (and its
+    // anchored elements spread to the wider screen's edges).
+    if (scaleMode_ == CanvasScaleMode::Fit && (screen.x > screen.y) != (ref.x > ref.y))
+        ref = {ref.y, ref.x};
     const float sx = screen.x / ref.x, sy = screen.y / ref.y;
     float s = 1.f;
     switch (scaleMode_) {

@@ -11,7 +11,10 @@
 // origin at the bottom-left corner of the screen, y up. The canvas covers the
 // whole screen; how many pixels one unit spans depends on scaleMode:
 //   Fit         the smaller of width/refWidth and height/refHeight, so the
-//               whole reference canvas is always visible (the default);
+//               whole reference canvas is always visible (the default); on
+//               a screen turned the other way (landscape for a portrait
+//               reference) the reference is turned too, so 960 x 540 scales
+//               like 540 x 960 and elements keep their size;
 //   MatchWidth  width/refWidth;
 //   MatchHeight height/refHeight.
 // On a 540 x 960 window every mode gives 0.5 pixels per unit; on other aspect

@@ -1,12 +1,13 @@
 #pragma once
 // Image: draws its element's rectangle in a colour, optionally through a
 // sprite (a texture made in code, looked up by name in the Overlay's
-// SpriteLibrary: "coin", "arrow", "circle", "ring", "roundedRect"; empty for
+// SpriteLibrary: "coin", "arrow", "circle", "ring", "roundedRect", "star"; empty for
 // a plain rectangle), and optionally only partly filled (fill_geometry.h):
 // progress bars, the unlock ring, the waiting ring of the upgrade box.
 // A sliced image keeps its sprite's border at its texel size and stretches
 // only the middle, so a rounded banner can take any size; slicing applies
-// when the image is not filled.
+// when the image is not filled, or fills horizontally from the left (a
+// rounded progress bar: the filled part is a shorter rounded shape).
 //
 // Needs a RectElement on the same object. Owns only its settings; the
 // sprite pixels belong to the SpriteLibrary. The setters are what tweens

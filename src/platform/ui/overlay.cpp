@@ -52,11 +52,12 @@ void Overlay::SetScreenSize(const Vec2& pixels, float pointsToPixels) {
 }
 
 std::string Overlay::DefaultFontPath() {
-    const std::string file = "fonts/DejaVuSans-Bold.ttf";
+    const std::string file = "fonts/Quicksand-Bold.ttf";
     std::vector<std::string> candidates;
     if (const char* assets = std::getenv("AIRPORT_ASSETS"))
         candidates.push_back(std::string(assets) + "/" + file);
     candidates.push_back("assets/" + file);
+    candidates.push_back("/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf");
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     for (const std::string& c : candidates) {
         std::error_code ec;
@@ -303,8 +304,10 @@ void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
             painter_->DrawImage(*image, rect, color, unit);
         }
         if (const Text* text = o.GetComponent<Text>())
-            painter_->DrawText(text->text(), rect, text->fontSize() * unit, text->color(),
-                               text->horizontalSide(), text->verticalSide(), text->wrap());
+            painter_->DrawStyledText(text->text(), rect, text->fontSize() * unit, text->color(),
+                                     text->horizontalSide(), text->verticalSide(), text->wrap(),
+                                     text->outline() * unit, text->shadow() * unit,
+                                     text->outlineColor());
         if (const InputField* field = o.GetComponent<InputField>()) {
             const float pad = field->padding() * unit;
             const OverlayPainter::PixelRect inner{rect.topLeft + Vec2(pad, 0.f),

@@ -68,8 +68,8 @@ public:
     // (the window host's close hook), before the window goes.
     void DisableDrawing();
     bool drawingEnabled() const { return painter_ != nullptr; }
-    // assets/fonts/DejaVuSans-Bold.ttf under $AIRPORT_ASSETS or ./assets,
-    // else the system's fonts-dejavu-core copy.
+    // assets/fonts/Quicksand-Bold.ttf under $AIRPORT_ASSETS or ./assets,
+    // else the system's fonts-quicksand copy, else fonts-dejavu-core's bold.
     static std::string DefaultFontPath();
 
     SpriteLibrary& sprites() { return sprites_; }

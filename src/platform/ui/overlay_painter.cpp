@@ -55,7 +55,7 @@ std::unique_ptr<OverlayPainter> OverlayPainter::Create(const SpriteLibrary& spri
     if (!in.good() && !in.eof()) bytes.clear();
     if (bytes.size() < 12) {
         error = "cannot read the overlay font '" + fontPath +
-                "': keep assets/fonts/DejaVuSans-Bold.ttf in the assets folder (or install "
+                "': keep assets/fonts/Quicksand-Bold.ttf in the assets folder (or install "
                 "fonts-dejavu-core, which puts it in /usr/share/fonts/truetype/dejavu/)";
         return nullptr;
     }
@@ -70,7 +70,7 @@ std::unique_ptr<OverlayPainter> OverlayPainter::Create(const SpriteLibrary& spri
     p->BuildAtlas();
     if (!p->font_) {
         error = "the overlay font '" + fontPath +
-                "' is not a TrueType font ImGui can read: replace it with DejaVuSans-Bold.ttf";
+                "' is not a TrueType font ImGui can read: replace it with Quicksand-Bold.ttf";
         return nullptr;
     }
     if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
@@ -164,7 +164,19 @@ void OverlayPainter::DrawImage(const Image& image, const PixelRect& rect, const 
     const Vec2 uvMin = uv ? uv->min : Vec2(white.x, white.y);
     const Vec2 uvMax = uv ? uv->max : Vec2(white.x, white.y);
 
-    if (uv && image.sliced() && uv->border > 0 && image.fillMethod() == FillMethod::None) {
+    // A sliced bar filling from the left grows as a shorter sliced shape, so
+    // its rounded ends stay round at any amount.
+    const bool slicedBar =
+        image.fillMethod() == FillMethod::Horizontal && image.fillOrigin() == FillOrigin::Left;
+    if (uv && image.sliced() && uv->border > 0 &&
+        (image.fillMethod() == FillMethod::None || slicedBar)) {
+        PixelRect shape = rect;
+        if (slicedBar) {
+            const float amount = std::clamp(image.fillAmount(), 0.f, 1.f);
+            if (amount <= 0.f) return;
+            shape.bottomRight.x = rect.topLeft.x + rect.size().x * amount;
+        }
+        const PixelRect& rect = shape;
         // Nine quads: the border keeps its size (in canvas units, one per
         // texel), shrunk when the rectangle is too small for it.
         const Vec2 size = rect.size();
@@ -251,6 +263,32 @@ void OverlayPainter::DrawText(std::string_view text, const PixelRect& rect, floa
         list.AddText(font_, sizePixels, ImVec2(x, y), col, line.data(), line.data() + line.size());
         y += sizePixels;
     }
+}
+
+void OverlayPainter::DrawStyledText(std::string_view text, const PixelRect& rect, float sizePixels,
+                                    const Color& color, int horizontalSide, int verticalSide,
+                                    bool wrap, float outline, float shadow,
+                                    const Color& outlineColor) {
+    auto moved = [&](float dx, float dy) {
+        return PixelRect{rect.topLeft + Vec2(dx, dy), rect.bottomRight + Vec2(dx, dy)};
+    };
+    Color ring = outlineColor;
+    ring.a *= color.a;
+    if (shadow > 0.f) {
+        Color soft = ring;
+        soft.a *= 0.6f;
+        DrawText(text, moved(0, shadow + outline), sizePixels, soft, horizontalSide, verticalSide,
+                 wrap);
+    }
+    if (outline > 0.f) {
+        // Eight copies around the glyphs read as a solid ring at these sizes.
+        const float d = outline, e = outline * 0.7071f;
+        const Vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
+                                {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+        for (const Vec2& o : offsets)
+            DrawText(text, moved(o.x, o.y), sizePixels, ring, horizontalSide, verticalSide, wrap);
+    }
+    DrawText(text, rect, sizePixels, color, horizontalSide, verticalSide, wrap);
 }
 
 void OverlayPainter::FillRect(const PixelRect& rect, const Color& color) {

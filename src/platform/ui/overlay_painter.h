@@ -51,6 +51,11 @@ public:
     // (-1 left/bottom, 0 centre, 1 right/top).
     void DrawText(std::string_view text, const PixelRect& rect, float sizePixels,
                   const Color& color, int horizontalSide, int verticalSide, bool wrap);
+    // The same, ringed by an outline `outline` pixels wide and over a shadow
+    // dropped `shadow` pixels, both in `outlineColor` (the shadow fainter).
+    void DrawStyledText(std::string_view text, const PixelRect& rect, float sizePixels,
+                        const Color& color, int horizontalSide, int verticalSide, bool wrap,
+                        float outline, float shadow, const Color& outlineColor);
     float TextWidth(std::string_view text, float sizePixels) const;
     void FillRect(const PixelRect& rect, const Color& color);
     // Renders the frame's draw lists.

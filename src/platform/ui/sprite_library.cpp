@@ -94,6 +94,26 @@ SpritePixels Play() {
     });
 }
 
+SpritePixels Star() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A five-pointed star: the distance to the nearest of its ten edges,
+        // folded into one slice of the circle.
+        const float pi = 3.14159265f;
+        const float slice = 2.f * pi / 5.f;
+        float a = std::atan2(p.x, p.y);
+        a = std::fmod(a + slice * 0.5f + 4.f * pi, slice) - slice * 0.5f;
+        const float r = glm::length(p);
+        const Vec2 q{std::abs(std::sin(a)) * r, std::cos(a) * r};
+        // The edge from the tip (0, 0.92) to the inner corner at 36°.
+        const Vec2 tip{0.f, 0.92f};
+        const Vec2 inner{std::sin(slice * 0.5f) * 0.4f, std::cos(slice * 0.5f) * 0.4f};
+        const Vec2 e = inner - tip;
+        const Vec2 n = glm::normalize(Vec2(e.y, -e.x));
+        const float side = glm::dot(q - tip, n);
+        return Rgba{1, 1, 1, Cover(-side / t)};
+    });
+}
+
 SpritePixels RoundedRect() {
     constexpr int kSize = 64;
     constexpr float kRadius = 22.f;  // texels
@@ -110,6 +130,81 @@ SpritePixels RoundedRect() {
     return s;
 }
 
+// Signed distance to a box of half size `half` centred at `c` with corners
+// rounded by `r` (negative inside).
+float BoxDistance(Vec2 p, Vec2 c, Vec2 half, float r) {
+    const Vec2 d = glm::abs(p - c) - (half - Vec2(r));
+    return glm::length(glm::max(d, Vec2(0.f))) + std::min(std::max(d.x, d.y), 0.f) - r;
+}
+
+// Lays `top` over `c` with coverage `a`.
+void Over(Rgba& c, Rgba top, float a) {
+    const float keep = 1.f - a;
+    c.r = top.r * a + c.r * keep;
+    c.g = top.g * a + c.g * keep;
+    c.b = top.b * a + c.b * keep;
+    c.a = a + c.a * keep;
+}
+
+// The reward pictures are drawn in colour: the item manager shows them
+// black for the part not yet earned.
+SpritePixels Suitcase() {
+    return Paint(128, [](Vec2 p, float t) {
+        Rgba c{0, 0, 0, 0};
+        // Handle: a rounded ring over the lid.
+        const float handle = std::abs(BoxDistance(p, {0.f, 0.62f}, {0.26f, 0.2f}, 0.12f)) - 0.06f;
+        Over(c, {0.35f, 0.22f, 0.12f, 1}, Cover(handle / t) * (p.y > 0.5f ? 1.f : 0.f));
+        const float body = BoxDistance(p, {0.f, -0.12f}, {0.86f, 0.66f}, 0.16f);
+        Over(c, {0.93f, 0.62f, 0.18f, 1}, Cover(body / t));
+        // Two straps and a lit top edge.
+        for (float x : {-0.45f, 0.45f})
+            Over(c, {0.62f, 0.36f, 0.12f, 1},
+                 Cover((std::abs(p.x - x) - 0.07f) / t) * Cover(body / t));
+        Over(c, {1.f, 0.84f, 0.42f, 1},
+             Cover((std::abs(p.y - 0.42f) - 0.05f) / t) * Cover(body / t));
+        return c;
+    });
+}
+
+SpritePixels Aeroplane() {
+    return Paint(128, [](Vec2 p, float t) {
+        // Seen from above, nose up: fuselage, swept wings, tail plane.
+        const float fuselage = BoxDistance(p, {0.f, 0.f}, {0.13f, 0.9f}, 0.13f);
+        const float wy = -0.05f + std::abs(p.x) * 0.45f;
+        const float wing = std::max(std::abs(p.y - wy) - 0.14f, std::abs(p.x) - 0.92f);
+        const float ty = -0.72f + std::abs(p.x) * 0.35f;
+        const float tail = std::max(std::abs(p.y - ty) - 0.09f, std::abs(p.x) - 0.38f);
+        Rgba c{0, 0, 0, 0};
+        Over(c, {0.18f, 0.44f, 0.84f, 1}, Cover(std::min(wing, tail) / t));
+        Over(c, {0.96f, 0.97f, 0.98f, 1}, Cover(fuselage / t));
+        Over(c, {0.16f, 0.2f, 0.26f, 1},
+             Cover(BoxDistance(p, {0.f, 0.66f}, {0.07f, 0.1f}, 0.06f) / t));
+        return c;
+    });
+}
+
+SpritePixels GoldStar() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A five-pointed star: the distance to the nearest edge of one
+        // point, folded into a tenth of the turn.
+        constexpr float kPi = 3.14159265f;
+        const float angle = std::atan2(p.x, p.y);
+        const float sector = 2.f * kPi / 5.f;
+        const float a = std::fmod(std::abs(angle) + sector * 0.5f, sector) - sector * 0.5f;
+        const Vec2 q = glm::length(p) * Vec2(std::abs(std::sin(a)), std::cos(a));
+        const Vec2 tip{0.f, 0.94f},
+            valley{0.38f * std::sin(sector * 0.5f), 0.38f * std::cos(sector * 0.5f)};
+        const Vec2 edge = valley - tip;
+        const float h = std::clamp(glm::dot(q - tip, edge) / glm::dot(edge, edge), 0.f, 1.f);
+        const float side = edge.x * (q.y - tip.y) - edge.y * (q.x - tip.x);
+        const float d = glm::length(q - tip - edge * h) * (side > 0.f ? -1.f : 1.f);
+        Rgba c{0, 0, 0, 0};
+        Over(c, {0.98f, 0.72f, 0.12f, 1}, Cover(d / t));
+        Over(c, {1.f, 0.88f, 0.36f, 1}, Cover((d + 0.12f) / t));
+        return c;
+    });
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() {
@@ -119,6 +214,10 @@ SpriteLibrary::SpriteLibrary() {
     sprites_["arrow"] = Arrow();
     sprites_["play"] = Play();
     sprites_["roundedRect"] = RoundedRect();
+    sprites_["suitcase"] = Suitcase();
+    sprites_["aeroplane"] = Aeroplane();
+    sprites_["goldStar"] = GoldStar();
+    sprites_["star"] = Star();
 }
 
 const SpritePixels* SpriteLibrary::Find(std::string_view name) const {

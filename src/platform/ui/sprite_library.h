@@ -2,9 +2,11 @@
 // SpriteLibrary: the overlay's textures, made in code and looked up by name.
 // Built in: "circle" (a disc), "ring" (a circle outline), "coin" (a gold
 // coin), "arrow" (pointing up), "play" (a triangle pointing right, the
-// advert mark), "roundedRect" (sliceable, border 24 texels).
-// Shapes other than the coin are white with soft edges so an Image's colour
-// tints them. More sprites can be added at run time; the painter notices
+// advert mark), "roundedRect" (sliceable, border 24 texels), "star" (the
+// level-complete stars), and the reward pictures "suitcase", "aeroplane" and
+// "goldStar". Shapes other than the coin and the pictures are white with soft
+// edges so an Image's colour tints them. More sprites can be added at run
+// time; the painter notices
 // the change (version) and rebuilds its texture atlas.
 //
 // The Overlay owns the library; the library owns the pixels.

@@ -1,7 +1,9 @@
 #pragma once
 // Text: a string drawn inside its element's rectangle in the bundled bold
-// font (assets/fonts/DejaVuSans-Bold.ttf), at a size in canvas units, in a
-// colour, aligned to one of nine positions. Lines break at '\n' and, when
+// rounded font (assets/fonts/Quicksand-Bold.ttf), at a size in canvas units,
+// in a colour, aligned to one of nine positions, optionally ringed by an
+// outline and dropped onto a shadow (both in canvas units) so it reads over
+// the busy game picture. Lines break at '\n' and, when
 // wrapping is on, between words that would pass the rectangle's width.
 // Text may overflow its rectangle; nothing is clipped.
 //
@@ -44,6 +46,13 @@ public:
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    float outline() const { return outline_; }
+    void SetOutline(float width) { outline_ = width > 0.f ? width : 0.f; }
+    const Color& outlineColor() const { return outlineColor_; }
+    void SetOutlineColor(const Color& color) { outlineColor_ = color; }
+    // How far the shadow drops below the text (0: none).
+    float shadow() const { return shadow_; }
+    void SetShadow(float drop) { shadow_ = drop > 0.f ? drop : 0.f; }
 
     // -1 left, 0 centre, 1 right; and -1 bottom, 0 middle, 1 top.
     int horizontalSide() const;
@@ -63,7 +72,10 @@ public:
                    {"BottomLeft", TextAlignment::BottomLeft},
                    {"Bottom", TextAlignment::Bottom},
                    {"BottomRight", TextAlignment::BottomRight}})
-            .Field("wrap", &Text::wrap_);
+            .Field("wrap", &Text::wrap_)
+            .Field("outline", &Text::outline_)
+            .Field("outlineColor", &Text::outlineColor_)
+            .Field("shadow", &Text::shadow_);
     }
 
 private:
@@ -72,6 +84,9 @@ private:
     Color color_{1.f, 1.f, 1.f, 1.f};
     TextAlignment alignment_ = TextAlignment::Center;
     bool wrap_ = false;
+    float outline_ = 0.f;
+    Color outlineColor_{0.1f, 0.12f, 0.2f, 0.85f};
+    float shadow_ = 0.f;
 };
 
 }  // namespace engine

@@ -114,6 +114,8 @@ WindowHost::WindowHost(const WindowOptions& options) : options_(options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NoDisplayError("no display: SDL could not open a window (" + why + ")");
     }
+    SDL_SetWindowMinimumSize(window_, std::max(options.minWidth, 1),
+                             std::max(options.minHeight, 1));
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         std::string why = SDL_GetError();

@@ -40,6 +40,10 @@ struct WindowOptions {
     int width = 540;  // portrait, phone-shaped
     int height = 960;
     bool resizable = true;
+    // The smallest size the user may shrink the window to: below it the
+    // overlay's text and buttons no longer fit.
+    int minWidth = 320;
+    int minHeight = 320;
     bool fullscreen = false;
     // Wait for the display's refresh (vsync, or a sleep when vsync is not
     // available). Off only for measuring.

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScreenCase{"halfSizePhone", {540, 960}, CanvasScaleMode::Fit, 0.5f, {1080, 1920}},
         ScreenCase{"squareWindowFits", {1080, 1080}, CanvasScaleMode::Fit, 0.5625f, {1920, 1920}},
+        // Landscape fits the turned reference: the same size as in portrait.
+        ScreenCase{"landscapeFitsTurned", {960, 540}, CanvasScaleMode::Fit, 0.5f, {1920, 1080}},
+        ScreenCase{"wideLandscapeFits", {2400, 1080}, CanvasScaleMode::Fit, 1.f, {2400, 1080}},
         ScreenCase{"landscapeMatchWidth",
                    {1920, 1080},
                    CanvasScaleMode::MatchWidth,
