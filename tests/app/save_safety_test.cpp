@@ -264,6 +264,9 @@ TEST_F(SaveSafety, ASecondCopyIsRefusedAndTouchesNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(data / "prefs.db"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Held still, the first copy keeps its lock and writes nothing itself
+    // while the folder is watched.
+    kill(first.pid(), SIGSTOP);
     std::vector<std::pair<std::string, fs::file_time_type>> before;
     for (const auto& e : fs::directory_iterator(data))
         before.emplace_back(e.path().filename().string(), fs::last_write_time(e.path()));
