@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the scene-loader fuzz target with clang (preset "fuzz") and runs it
 # for SECONDS (default 60) over a copy of the seed corpus; a finding stops
-# the run with a non-zero status and leaves the input in build/fuzz.
+# the run with a non-zero status and leaves the input in build/fuzz. The
+# preset builds at -O1: clang 14 crashes at -O2 splitting some of the game's
+# coroutines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
