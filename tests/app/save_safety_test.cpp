@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/airport_process.h"
+#include "app/run_airport.h"
 #include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
@@ -407,9 +407,9 @@ TEST_P(ReadOnlySave, RunsAndSaysProgressIsNotKept) {
                                        fs::perms::group_exec | fs::perms::others_read |
                                        fs::perms::others_exec
                                  : fs::perms::owner_read | fs::perms::owner_exec);
-    const Result r =
-        RunAirport({"--headless", "--frames", "3", "--report", "--data-dir", data.string()}, {},
-                   asRoot ? kNobody : -1);
+    const std::vector<std::string> args{"--headless", "--frames", "3", "--report", "--data-dir",
+                                        data.string()};
+    const Result r = asRoot ? airport_test::RunAirportAs(kNobody, args) : RunAirport(args);
     fs::permissions(data, fs::perms::owner_all);
     if (r.status == 126 || r.status == 127) GTEST_SKIP() << "cannot run the game as nobody here";
     ASSERT_EQ(r.status, 0) << r.err;

@@ -1,14 +1,15 @@
 #pragma once
-// The airport executable as a child process, for the app tests: start it
-// with arguments and extra environment entries, optionally as another user,
-// wait for it or kill it, and read what it printed.
+// Runs an airport executable as a child process for the tests of tests/app:
+// its exit status, standard output and standard error, with extra
+// environment entries, and the data folder the tests give it. A Child is
+// one left running, to be killed or held still, optionally as another user.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,11 @@ namespace airport_test {
 
 namespace fs = std::filesystem;
 
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
 inline std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -28,10 +34,56 @@ inline std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-struct Result {
-    int status = -1;  // the exit status; -1 when killed by a signal
-    std::string out, err;
-};
+// Runs `exe` with `args` and extra environment entries ("K=V").
+inline Result RunExecutable(const std::string& exe, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env = {}) {
+    static int counter = 0;
+    const fs::path dir = fs::temp_directory_path() / ("airport_exe_" + std::to_string(getpid()) +
+                                                      "_" + std::to_string(counter++));
+    fs::create_directories(dir);
+    std::vector<std::string> argStore{exe};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore(env);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string key = entry.substr(0, entry.find('=') + 1);
+        bool overridden = false;
+        for (const auto& o : env) overridden = overridden || o.rfind(key, 0) == 0;
+        if (!overridden) envStore.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string outPath = (dir / "out").string(), errPath = (dir / "err").string();
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid;
+    Result r;
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    fs::remove_all(dir);
+    return r;
+}
+
+// The executable of this build.
+inline Result RunAirport(const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {}) {
+    return RunExecutable(AIRPORT_EXE, args, env);
+}
 
 // A running executable whose output goes to files in its own scratch folder.
 class Child {
@@ -108,9 +160,10 @@ private:
     int status_ = -1;
 };
 
-// Runs the executable to its end.
-inline Result RunAirport(const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, int uid = -1) {
+// Runs the executable of this build to its end as the user `uid` (the
+// caller must be root), for a folder that user cannot write.
+inline Result RunAirportAs(int uid, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env = {}) {
     return Child(args, env, uid).Wait();
 }
 
