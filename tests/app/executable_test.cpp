@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -27,8 +28,10 @@ using airport_test::RunAirport;
 class Executable : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() / ("airport_data_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        data = fs::temp_directory_path() / ("airport_data_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(data);
     }
     void TearDown() override { fs::remove_all(data); }

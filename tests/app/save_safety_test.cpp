@@ -172,9 +172,10 @@ int KillCount() {
 class SaveSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("airport_safety_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root = fs::temp_directory_path() / ("airport_safety_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(root);
         fs::create_directories(root);
         data = root / "data";
