@@ -20,14 +20,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/options.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_folder_lock.h"
+#include "platform/window/frame_stats.h"
 
 namespace engine {
 class PrefStore;
+class SceneObject;
 class SecureStore;
 class World;
 }  // namespace engine
@@ -69,6 +72,8 @@ private:
     int EndStatus() const;
     void Close();
     void PrintReport(bool goalReached) const;
+    // Root objects of both scenes, in order.
+    std::vector<const engine::SceneObject*> Roots() const;
 
     Options options_;
     std::string assetRoot_;
@@ -82,6 +87,10 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::optional<InputScript> script_;
     std::string screenshotError_;
+    // Window runs only: the report's frame rate and frame times.
+    engine::FrameStats frameStats_;
+    // Roots the window made for its service views (left out of the digest).
+    std::vector<const engine::SceneObject*> windowViews_;
     // The level-complete panel shows now; the levels whose panel showed in
     // this run; whether the loader has run after the last level's panel.
     bool panelShowing_ = false;
