@@ -60,8 +60,11 @@ std::string Cafe::SceneDataProblem() const {
 void Cafe::OnStart() {
     _baggage = Baggage::Instance();
     UnlockPad::OnStart();
+    if (isLock) return;
+    TAVRIN::Extentions::Hide(lockScanner);
+    TAVRIN::Extentions::Show(unlockLounge);
     // An area loaded open counts toward the next area's unlock name.
-    if (!isLock && _gameManager) _gameManager->cafeCount += 1;
+    if (_gameManager) _gameManager->cafeCount += 1;
 }
 
 std::string Cafe::SaveKey() const {
@@ -130,6 +133,7 @@ engine::Routine Cafe::GotoExit(Traveller* t, int i) {
     if (guest.Alive()) {
         if (t->agent) t->agent->SetEnabled(true);
         if (t->anim) t->anim->SetBool(kSit, false);
+        if (!_baggage) _baggage = Baggage::Instance();
         if (_baggage) _baggage->OnArrvingTraveller(*t);
         t->_StopPoints = StopPoints::Walking;
     }

@@ -173,6 +173,10 @@ void Immigration::FinishService(Traveller& t) {
 }
 
 void Immigration::SendOn(Traveller& t, float draw) {
+    // Looked up again until found: the claim and the cafe stand in unlock
+    // groups that may still be hidden when the desk starts.
+    if (!_baggage) _baggage = Baggage::Instance();
+    if (!_cafeManager) _cafeManager = CafeManager::Instance();
     CafeManager* cafe = _cafeManager;
     if (draw < kToClaimChance || !cafe || !cafe->HasRoom()) {
         if (_baggage) _baggage->OnArrvingTraveller(t);
