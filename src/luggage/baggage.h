@@ -101,6 +101,11 @@ public:
     int TravellersAtCarousel() const;
     // The first free place, or -1.
     int FreePlace() const;
+    // Sends the newest one in `luggageTraveller` on: `draw` (0..1) above
+    // one half tries the duty-free queue first, else the taxi queue; the
+    // other when the first is full. The freed place goes to the newest
+    // waiting traveller.
+    void SendOnNewest(float draw);
 
     void OnStart() override;
     void OnUpdate() override;
@@ -117,9 +122,6 @@ private:
         float distance = 0.f;
     };
     engine::Routine SendOn();
-    // Sends the newest one in `luggageTraveller` on; `draw` (0..1) picks the
-    // station tried first.
-    void SendOnNewest(float draw);
     // Walks `t` to place `i` with its pile.
     void TakePlace(Traveller& t, int i);
     void SendToWaiting(Traveller& t);

@@ -4,8 +4,10 @@
 // carousel templates on one walkable floor, with the managers, a player, the
 // traveller templates and pools) loaded as level 1 into a headless world
 // with physics and navigation, on a save store in a temporary folder. Both
-// desks and both seating areas start open and unstaffed; the claim starts
-// locked (its pad is not in the fixture); the player stands away from all.
+// desks start open and unstaffed, seating area Cafe_1 open and Cafe_2
+// locked; the claim starts locked behind its pad (ClaimPad); the player
+// stands away from all. Every log line is kept in `lines`, errors also in
+// `errors`.
 // The onward stations of the claim are TestOnward doubles.
 
 #include <gtest/gtest.h>
@@ -71,6 +73,7 @@ public:
         SaveStore::Install(store.get(), nullptr);
         RegisterAllComponents(registry);
         oldSink = engine::SetLogSink([this](engine::LogLevel level, std::string_view m) {
+            lines.emplace_back(m);
             if (level == engine::LogLevel::Error) errors.emplace_back(m);
         });
     }
@@ -159,6 +162,7 @@ public:
     engine::ComponentRegistry registry;
     engine::LogSink oldSink;
     std::vector<std::string> errors;
+    std::vector<std::string> lines;
     std::function<void()> before;
     std::unique_ptr<engine::HeadlessHost> host;
     engine::Navigation* navigation = nullptr;
