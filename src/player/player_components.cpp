@@ -5,6 +5,7 @@
 #include "player/money_stacker.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
+#include "player/tip_box.h"
 #include "player/vehical.h"
 #include "player/vehical_unlock.h"
 
@@ -13,6 +14,7 @@ void RegisterPlayerComponents(engine::ComponentRegistry& registry) {
     registry.Register<Money>();
     registry.Register<MoneyStacker>();
     registry.Register<PoolManager>();
+    registry.Register<TipBox>();
     registry.Register<Vehical>();
     registry.Register<VehicalUnlock>();
 }

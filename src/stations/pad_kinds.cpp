@@ -191,6 +191,16 @@ PadRules MakeUpgradeHire() {
     return r;
 }
 
+PadRules MakeTipBoxClaim() {
+    PadRules r;
+    r.advert = false;
+    r.rings = PadRings::PerImage;
+    r.ringSeconds = 1.f;
+    r.pop = PadPop::None;
+    r.reportDelay = 0.f;
+    return r;
+}
+
 }  // namespace
 
 // clang-format off
@@ -208,6 +218,7 @@ const PadRules& BusArrivals()   { static const PadRules r = MakeBus(0.5f); retur
 const PadRules& LuggageCar()    { static const PadRules r = MakeLuggageCar(); return r; }
 const PadRules& Baggage()       { static const PadRules r = MakeBaggage(); return r; }
 const PadRules& UpgradeHire()   { static const PadRules r = MakeUpgradeHire(); return r; }
+const PadRules& TipBoxClaim()   { static const PadRules r = MakeTipBoxClaim(); return r; }
 // clang-format on
 
 }  // namespace PadKinds

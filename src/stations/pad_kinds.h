@@ -35,6 +35,8 @@
 // from full in 1 s and opens the panel where clerks are hired; leaving stops
 // it and fills it again. The box takes no money and never unlocks through a
 // pad, so only the ring columns apply (UpgradeManager runs a PadRing).
+// TipBoxClaim is the full tip box's ring: it fills from empty in 1 s and is
+// empty again whenever it stops, round or not (TipBox runs a PadRing).
 //
 // The pushes: the check-in counter moves a paying player to its own z − 1,
 // the immigration desk to its scene value `pushTo` (z), a scanner 3 beside
@@ -75,5 +77,7 @@ const PadRules& LuggageCar();
 const PadRules& Baggage();
 // The upgrade box's 1 s ring (UpgradeManager's panelSlider).
 const PadRules& UpgradeHire();
+// The full tip box's 1 s claim ring (TipBox's rvTimer).
+const PadRules& TipBoxClaim();
 
 }  // namespace PadKinds

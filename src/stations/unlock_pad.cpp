@@ -378,9 +378,11 @@ void UnlockPad::SteppedTick() {
 }
 
 void UnlockPad::RampTick() {
-    // Overshoot below zero is left for the negative-balance correction.
-    const int step = _uiManager->unlockSpeed;
-    _uiManager->UnlockMoney();
+    // The ramp grows past what is left to pay: a tick takes the ramp's
+    // value but never more than the remaining price or the balance, so
+    // neither goes below zero and the player pays the price exactly.
+    const int step = std::min({_uiManager->unlockSpeed, unlockMoney, balance()});
+    SetBalance(balance() - step);
     unlockMoney -= step;
 }
 

@@ -13,7 +13,8 @@
 enum class PadPaymentRule {
     // Steps of 1, 1, 1, 2, 2, 2, 3... with the balance and price floors of the visit.
     Stepped,
-    // The shared "UnlockSpeed" ramp's value per tick, without floors.
+    // The shared "UnlockSpeed" ramp's value per tick, capped by the
+    // remaining price and the balance.
     Ramp,
 };
 

@@ -386,3 +386,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct RampCase {
+    const char* name;
+    int price;
+    int balance;
+    // Where price and balance end once the player has stood long enough.
+    int endPrice;
+    int endBalance;
+};
+
+void PrintTo(const RampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RampPaymentTest : public PadFixture, public ::testing::WithParamInterface<RampCase> {};
+
+}  // namespace
+
+// The shared ramp grows past the remaining price and past the balance; a
+// tick takes no more than either, so the player pays the price exactly.
+TEST_P(RampPaymentTest, NeverChargesAboveThePriceOrTheBalance) {
+    const RampCase& c = GetParam();
+    TestStation& shop = AddStation("Shop_1", "DutyFree", "[0, 0, 80]");
+    shop.unlockMoney = c.price;
+    ui->money = c.balance;
+    auto& recorder = world().CreateObject("Recorder").AddComponent<PriceRecorder>();
+    recorder.pad = &shop;
+    recorder.ui = ui;
+    PlaceOn(shop);
+    StepSeconds(12.f);
+
+    EXPECT_EQ(shop.unlockMoney, c.endPrice);
+    EXPECT_EQ(ui->money, c.endBalance);
+    EXPECT_EQ(shop.isLock, c.endPrice > 0);
+    ASSERT_GT(recorder.seen.size(), 2u);
+    for (size_t i = 1; i < recorder.seen.size(); ++i) {
+        const auto [price, balance] = recorder.seen[i];
+        EXPECT_GE(price, 0) << "tick " << i;
+        EXPECT_GE(balance, 0) << "tick " << i;
+        EXPECT_EQ(c.price - price, c.balance - balance) << "tick " << i << ": paid = taken";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, RampPaymentTest,
+                         ::testing::Values(RampCase{"RichPlayer", 1001, 5000, 0, 3999},
+                                           RampCase{"SmallPrice", 97, 5000, 0, 4903},
+                                           RampCase{"PriceAboveBalance", 500, 123, 377, 0},
+                                           RampCase{"BalanceEqualsPrice", 640, 640, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
