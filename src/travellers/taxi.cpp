@@ -11,7 +11,8 @@ void Taxi::GotoExit() {
     Traveller* t = sittedTraveller;
     if (!t) return;
     if (taxiModel)
-        if (auto* volume = taxiModel->GetComponent<engine::BoxCollider>()) volume->SetEnabled(false);
+        if (auto* volume = taxiModel->GetComponent<engine::BoxCollider>())
+            volume->SetEnabled(false);
     t->_MoneyStacker = _moneyStacker;
     StartRoutine(t->GiveMoneyStack(_moneyStacker));
     if (sitPos) {

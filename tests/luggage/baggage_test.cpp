@@ -155,7 +155,9 @@ TEST_P(BaggageLeave, ALeaverFreesOnlyItsOwnPlaceAndPile) {
         if (static_cast<int>(i) == c.leaver) continue;
         SCOPED_TRACE("place " + std::to_string(i));
         EXPECT_EQ(claim->activeTravellers[i], seated[i]);
-        if (seated[i]) EXPECT_EQ(seated[i]->_MoneyStacker, claim->_MoneyStackers[i]);
+        if (seated[i]) {
+            EXPECT_EQ(seated[i]->_MoneyStacker, claim->_MoneyStackers[i]);
+        }
     }
     Traveller* next = claim->activeTravellers[static_cast<size_t>(c.leaver)];
     if (waiting.empty()) {
