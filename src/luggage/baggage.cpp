@@ -53,9 +53,10 @@ void Baggage::OnStart() {
     if (mr) {
         engine::Material& belt = mr->material(0);
         belt.SetTextureOffset("_MainTex", engine::Vec2(0.f));
-        engine::Tweens::Vector2([&belt] { return belt.GetTextureOffset("_MainTex"); },
-                                [&belt](const engine::Vec2& o) { belt.SetTextureOffset("_MainTex", o); },
-                                engine::Vec2(0.f, 1.f), beltSpeed)
+        engine::Tweens::Vector2(
+            [&belt] { return belt.GetTextureOffset("_MainTex"); },
+            [&belt](const engine::Vec2& o) { belt.SetTextureOffset("_MainTex", o); },
+            engine::Vec2(0.f, 1.f), beltSpeed)
             .SetSpeedBased()
             .SetEase(engine::Ease::Linear)
             .SetLoops(-1)

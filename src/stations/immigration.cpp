@@ -158,7 +158,8 @@ void Immigration::FinishService(Traveller& t) {
             if (!t.thumbsupPs.empty()) {
                 // One effect shown and one played, each drawn on its own.
                 const int n = static_cast<int>(t.thumbsupPs.size());
-                Extentions::Show(t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))]);
+                Extentions::Show(
+                    t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))]);
                 if (engine::ParticleSystem* p =
                         t.thumbsupPs[static_cast<size_t>(TAVRIN::Helper::RandomInt(0, n))])
                     p->Play();

@@ -29,7 +29,8 @@ protected:
     std::vector<Traveller*> AtPlaces(int n) {
         std::vector<Traveller*> out;
         for (int i = 0; i < n; ++i) {
-            Traveller& t = Arrival(claim->transform().position() + engine::Vec3(-2.f + 0.5f * static_cast<float>(i), 0, -8.f));
+            Traveller& t = Arrival(claim->transform().position() +
+                                   engine::Vec3(-2.f + 0.5f * static_cast<float>(i), 0, -8.f));
             claim->OnArrvingTraveller(t);
             out.push_back(&t);
         }
@@ -40,7 +41,8 @@ protected:
                                                  claim->activeTravellers.end(), t);
                     if (place == claim->activeTravellers.end()) return true;
                     const auto i = static_cast<size_t>(place - claim->activeTravellers.begin());
-                    return Flat(t->transform().position(), claim->travellerPos[i]->position()) < 0.3f;
+                    return Flat(t->transform().position(), claim->travellerPos[i]->position()) <
+                           0.3f;
                 });
             },
             20.f))
@@ -48,7 +50,8 @@ protected:
         return out;
     }
     int PlaceOf(const Traveller* t) const {
-        const auto at = std::find(claim->activeTravellers.begin(), claim->activeTravellers.end(), t);
+        const auto at =
+            std::find(claim->activeTravellers.begin(), claim->activeTravellers.end(), t);
         return at == claim->activeTravellers.end()
                    ? -1
                    : static_cast<int>(at - claim->activeTravellers.begin());
@@ -89,7 +92,8 @@ TEST_F(BaggageTest, TenSuitcasesEightRideTwoWaitAndReplaceTheFirstTaken) {
     EXPECT_TRUE(claim->lauggages.empty());
     claim->LauggageTakken(*cases[0], c);
     EXPECT_EQ(claim->activeLauggages.size(), 7u);
-    EXPECT_EQ(std::count(claim->activeLauggages.begin(), claim->activeLauggages.end(), cases[0]), 0);
+    EXPECT_EQ(std::count(claim->activeLauggages.begin(), claim->activeLauggages.end(), cases[0]),
+              0);
     const engine::Vec3 taken = cases[2]->transform().position();
     Step(10);
     EXPECT_EQ(cases[2]->transform().position(), taken) << "a taken suitcase rides no more";
@@ -102,7 +106,8 @@ TEST_F(BaggageTest, TheFirstSuitcaseThatTouchesATravellerIsItsAndItPaysAtItsPlac
     const engine::Vec3 intake = claim->transform().position() + engine::Vec3(-5, 1, -1);
     engine::SceneObject& first = Suitcase(intake);
     claim->OnPuttingLauggage(first);
-    ASSERT_TRUE(StepUntil([&] { return at[0]->isLauggageRecieve || at[1]->isLauggageRecieve; }, 20.f))
+    ASSERT_TRUE(
+        StepUntil([&] { return at[0]->isLauggageRecieve || at[1]->isLauggageRecieve; }, 20.f))
         << "the suitcase went round without touching anyone";
     Traveller& taker = at[0]->isLauggageRecieve ? *at[0] : *at[1];
     Traveller& other = &taker == at[0] ? *at[1] : *at[0];
@@ -174,12 +179,11 @@ TEST_P(BaggageLeave, ALeaverFreesOnlyItsOwnPlaceAndPile) {
     EXPECT_EQ(t._MoneyStacker, claim->_MoneyStackers[later]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, BaggageLeave,
-    ::testing::Values(LeaveCase{"MiddlePlaceNobodyWaiting", 8, 3},
-                      LeaveCase{"MiddlePlaceOneWaiting", 9, 3},
-                      LeaveCase{"FirstPlaceOneWaiting", 9, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, BaggageLeave,
+                         ::testing::Values(LeaveCase{"MiddlePlaceNobodyWaiting", 8, 3},
+                                           LeaveCase{"MiddlePlaceOneWaiting", 9, 3},
+                                           LeaveCase{"FirstPlaceOneWaiting", 9, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OnwardCase {
     const char* name;
@@ -226,7 +230,8 @@ class BaggageLock : public BaggageTest, public ::testing::WithParamInterface<Loc
 
 TEST_P(BaggageLock, ArrivalsWaitUntilTheClaimOpensThenFillThePlacesNewestFirst) {
     const LockCase& c = GetParam();
-    if (c.savedLock >= 0) before = [&] { SaveStore::SetBool(BaggageUnlock::kLockKey, c.savedLock != 0); };
+    if (c.savedLock >= 0)
+        before = [&] { SaveStore::SetBool(BaggageUnlock::kLockKey, c.savedLock != 0); };
     Load();
     auto* pad = Find<BaggageUnlock>("ClaimPad");
     ASSERT_NE(pad, nullptr);
@@ -244,10 +249,9 @@ TEST_P(BaggageLock, ArrivalsWaitUntilTheClaimOpensThenFillThePlacesNewestFirst) 
         EXPECT_EQ(claim->travellers, came);
         EXPECT_EQ(claim->TravellersAtCarousel(), 0);
         for (Traveller* t : came)
-            EXPECT_TRUE(claim->travellerWaitingCollider->bounds().Contains(
-                engine::Vec3(t->agent->destination().x,
-                             claim->travellerWaitingCollider->bounds().center.y,
-                             t->agent->destination().z)));
+            EXPECT_TRUE(claim->travellerWaitingCollider->bounds().Contains(engine::Vec3(
+                t->agent->destination().x, claim->travellerWaitingCollider->bounds().center.y,
+                t->agent->destination().z)));
         // Paid in full: the opened model, the key, and the places fill.
         ui->money += pad->unlockMoney;
         PlayerAt(pad->transform().position());
@@ -263,13 +267,13 @@ TEST_P(BaggageLock, ArrivalsWaitUntilTheClaimOpensThenFillThePlacesNewestFirst) 
         for (size_t i = 0; i < came.size(); ++i) EXPECT_EQ(claim->activeTravellers[i], came[i]);
     }
     for (size_t i = 0; i < came.size(); ++i)
-        EXPECT_EQ(came[i]->_MoneyStacker, claim->_MoneyStackers[static_cast<size_t>(PlaceOf(came[i]))]);
+        EXPECT_EQ(came[i]->_MoneyStacker,
+                  claim->_MoneyStackers[static_cast<size_t>(PlaceOf(came[i]))]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Claim, BaggageLock,
-    ::testing::Values(LockCase{"NothingSaved", -1}, LockCase{"SavedLocked", 1},
-                      LockCase{"SavedOpen", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Claim, BaggageLock,
+                         ::testing::Values(LockCase{"NothingSaved", -1}, LockCase{"SavedLocked", 1},
+                                           LockCase{"SavedOpen", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

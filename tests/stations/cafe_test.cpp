@@ -25,7 +25,9 @@ protected:
         cafe2 = Find<Cafe>("CafeArea/Cafe_2");
         ASSERT_TRUE(cafe1 && cafe2);
     }
-    Traveller& Near(const Cafe& c) { return Arrival(c.transform().position() + engine::Vec3(0, 0, 3)); }
+    Traveller& Near(const Cafe& c) {
+        return Arrival(c.transform().position() + engine::Vec3(0, 0, 3));
+    }
     bool Seated(const Traveller& t, const Cafe& c, int seat) const {
         const engine::Transform* at = c.sits[static_cast<size_t>(seat)];
         return t.isSit && !t.agent->isActiveAndEnabled() &&
@@ -47,10 +49,12 @@ TEST_F(CafeTest, AGuestPaysAtTheCounterSitsAWhileAndGoesToTheClaim) {
     ASSERT_TRUE(StepUntil([&] { return cafe->activeTraveller == &t || t._Cafe; }, 10.f))
         << "the guest never reached the counter";
     EXPECT_TRUE(t.isCafeSited);
-    ASSERT_TRUE(StepUntil([&] {
-        return std::find(cafe1->_Travellers.begin(), cafe1->_Travellers.end(), &t) !=
-               cafe1->_Travellers.end();
-    }, 3.f));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::find(cafe1->_Travellers.begin(), cafe1->_Travellers.end(), &t) !=
+                   cafe1->_Travellers.end();
+        },
+        3.f));
     EXPECT_TRUE(cafe->_Travellers.empty());
     EXPECT_EQ(t._MoneyStacker, cafe->_MoneyStacker);
     StepSeconds(1.f);

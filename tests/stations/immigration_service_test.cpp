@@ -37,7 +37,8 @@ struct AssignCase {
     int perDesk;
 };
 
-class ImmigrationAssign : public ArrivalFixture, public ::testing::WithParamInterface<AssignCase> {};
+class ImmigrationAssign : public ArrivalFixture,
+                          public ::testing::WithParamInterface<AssignCase> {};
 
 TEST_P(ImmigrationAssign, NewestFirstToDesksHoldingAtMostMaxCount) {
     const AssignCase& c = GetParam();
@@ -77,12 +78,12 @@ TEST_P(ImmigrationAssign, NewestFirstToDesksHoldingAtMostMaxCount) {
     EXPECT_EQ(manager->totalTraveller, c.arrivals - assigned);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desks, ImmigrationAssign,
-    ::testing::Values(AssignCase{"TwoDesksOfTwoTakeThreeEach", 1, 2, 2, 7, 3},
-                      AssignCase{"MaxCountZeroStillTakesOne", 1, 1, 0, 3, 1},
-                      AssignCase{"DepartureLevelAssignsNobody", 0, 2, 2, 4, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desks, ImmigrationAssign,
+                         ::testing::Values(AssignCase{"TwoDesksOfTwoTakeThreeEach", 1, 2, 2, 7, 3},
+                                           AssignCase{"MaxCountZeroStillTakesOne", 1, 1, 0, 3, 1},
+                                           AssignCase{"DepartureLevelAssignsNobody", 0, 2, 2, 4,
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RingCase {
     const char* name;
@@ -162,10 +163,10 @@ TEST_P(ImmigrationRoute, ClaimOrCafeQueue) {
     for (int i = 0; i < filled; ++i) cafe->Join(Arrival(at));
     Traveller& t = Arrival(at);
     desk1->SendOn(t, c.draw);
-    const bool inCafe =
-        std::find(cafe->_Travellers.begin(), cafe->_Travellers.end(), &t) != cafe->_Travellers.end();
-    const bool atClaim =
-        std::find(claim->travellers.begin(), claim->travellers.end(), &t) != claim->travellers.end();
+    const bool inCafe = std::find(cafe->_Travellers.begin(), cafe->_Travellers.end(), &t) !=
+                        cafe->_Travellers.end();
+    const bool atClaim = std::find(claim->travellers.begin(), claim->travellers.end(), &t) !=
+                         claim->travellers.end();
     EXPECT_EQ(inCafe, c.toCafe);
     EXPECT_EQ(atClaim, !c.toCafe) << "the claim is locked: its waiting area";
     if (c.toCafe) {
@@ -178,12 +179,11 @@ TEST_P(ImmigrationRoute, ClaimOrCafeQueue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Served, ImmigrationRoute,
-    ::testing::Values(RouteCase{"LowDrawToClaim", 0, 0.3f, false},
-                      RouteCase{"HighDrawToCafe", 2, 0.9f, true},
-                      RouteCase{"FullCafeToClaim", -1, 0.9f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Served, ImmigrationRoute,
+                         ::testing::Values(RouteCase{"LowDrawToClaim", 0, 0.3f, false},
+                                           RouteCase{"HighDrawToCafe", 2, 0.9f, true},
+                                           RouteCase{"FullCafeToClaim", -1, 0.9f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArrivalFixture, FullCafeQueueSendsEveryServedTravellerToTheClaim) {
     Load();
