@@ -109,6 +109,10 @@ void Immigration::OnTravellerEnter(engine::Collider& other) {
     if (!t || !travellerCheckInTrigger) return;
     if (!other.bounds().Intersects(travellerCheckInTrigger->bounds())) return;
     if (t->_StopPoints != StopPoints::CheckIn) return;
+    // Only this desk's head is served: a traveller who walks through the
+    // volume on the way to its place (or to another desk) would be served
+    // out of turn, and the head taken off the queue after it would never be.
+    if (_Traveller.empty() || _Traveller.front() != t) return;
     t->isCheckIn = true;
     activeTraveller = t;
 }

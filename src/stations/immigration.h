@@ -7,7 +7,8 @@
 // area. Its queue runs along world +z from `checkInPos`. The traveller at the
 // front is served while the player stands at the desk (or staff works it):
 // a 1 s ring, five notes onto the desk's piles, a thumbs-up, then on to the
-// baggage claim or, with room there, the cafe's queue. The desk's notes go
+// baggage claim or, with room there, the cafe's queue. Only the queue's head
+// counts as arrived at the desk. The desk's notes go
 // to the player standing in its volumes (StaffedDesk::CollectMoney).
 //
 // The unlock is reported as "Immigration_" + the number of desks in the

@@ -145,6 +145,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"StaffServesAlone", true, false, -1.f, 0.95f, 1.1f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ArrivalFixture, OnlyTheQueueHeadCountsAsArrivedAtTheDesk) {
+    Load();
+    manager->_Immigration = {desk1};
+    Drop(*this, *manager, 2, manager->transform().position());
+    ASSERT_TRUE(StepUntil([&] { return desk1->_Traveller.size() == 2; }, 1.f));
+    Traveller& head = *desk1->_Traveller[0];
+    Traveller& second = *desk1->_Traveller[1];
+    // The second walks through the desk's volume before the head gets there.
+    second.agent->Warp(desk1->checkInPos->position());
+    Step(3);
+    EXPECT_EQ(desk1->activeTraveller, nullptr);
+    second.agent->SetDestination(desk1->QueuePlace(1));
+    ASSERT_TRUE(StepUntil([&] { return desk1->activeTraveller == &head; }, 15.f));
+    PlayerAtDesk(*desk1);
+    ASSERT_TRUE(StepUntil([&] { return desk1->_Traveller.size() == 1; }, 3.f));
+    EXPECT_EQ(desk1->_Traveller.front(), &second);
+    ASSERT_TRUE(StepUntil([&] { return desk1->_Traveller.empty(); }, 8.f))
+        << "the second, head now, is served in turn";
+}
+
 struct RouteCase {
     const char* name;
     // Travellers already in the cafe's queue; -1 fills it to maxCount.
