@@ -56,6 +56,10 @@ void CafeManager::Join(Traveller& t) {
 void CafeManager::OnTriggerEnter(engine::Collider& other) {
     Traveller* t = other.object().GetComponent<Traveller>();
     if (!t || t->_Cafe || t->isCafeSited) return;
+    // Only the queue's head takes the counter: anyone else crossing the
+    // volume (on the way to its place, or to the claim) would take the single
+    // slot from the head, which would then wait there for good.
+    if (_Travellers.empty() || _Travellers.front() != t) return;
     t->isCafeSited = true;
     activeTraveller = t;
     StartRoutine(GotoTable());

@@ -75,6 +75,31 @@ TEST_F(CafeTest, AGuestPaysAtTheCounterSitsAWhileAndGoesToTheClaim) {
     EXPECT_EQ(cafe1->count, 0);
 }
 
+TEST_F(CafeTest, OnlyTheQueueHeadTakesTheCounter) {
+    LoadCafe();
+    cafe->_Cafes = {cafe1};
+    cafe1->maxQueueCount = 0;  // no room: the head waits at the counter
+    Traveller& head = Arrival(cafe->checkInPos->position() + engine::Vec3(-4, 0, 2));
+    Traveller& second = Arrival(cafe->checkInPos->position() + engine::Vec3(-5, 0, 2));
+    cafe->Join(head);
+    cafe->Join(second);
+    ASSERT_TRUE(StepUntil([&] { return cafe->activeTraveller == &head; }, 10.f));
+    Traveller& passer = Arrival(cafe->checkInPos->position() + engine::Vec3(0, 0, 3));
+    for (Traveller* t : {&second, &passer}) {
+        t->agent->Warp(cafe->checkInPos->position());
+        Step(3);
+        EXPECT_EQ(cafe->activeTraveller, &head);
+        EXPECT_FALSE(t->isCafeSited);
+    }
+    second.agent->Warp(cafe->QueuePlace(1));
+    passer.agent->Warp(cafe->QueuePlace(0) + engine::Vec3(0, 0, 4));
+    Step(3);
+    cafe1->maxQueueCount = 4;
+    ASSERT_TRUE(StepUntil([&] { return cafe->_Travellers.size() == 1; }, 3.f));
+    EXPECT_EQ(cafe->_Travellers.front(), &second);
+    ASSERT_TRUE(StepUntil([&] { return second.isCafeSited; }, 10.f)) << "the next head in turn";
+}
+
 TEST_F(CafeTest, TwoSeatsSeatTwoAndTheThirdTakesTheLastFreedSeatTwoSecondsLater) {
     LoadCafe();
     cafe1->totalSit = 2;
