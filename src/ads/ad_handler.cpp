@@ -58,6 +58,12 @@ void AdHandler::StartTimer() {
 }
 
 void AdHandler::ShowInterstitialAd() {
+    // The review prompt is up: no advert over it; the next attempt comes a
+    // full interval later.
+    if (_playReviewInfo) {
+        StartTimer();
+        return;
+    }
     if (AdManager* manager = AdManager::Instance()) manager->ShowInterstitial();
 }
 
@@ -93,6 +99,14 @@ engine::WaitUntil Launched(std::shared_ptr<ReviewFlow> flow) {
     return engine::WaitUntil([flow] { return flow->launched; });
 }
 
+// One modal at a time: the review waits while an advert covers the screen.
+engine::WaitUntil NoAdvertShowing() {
+    return engine::WaitUntil([] {
+        const AdManager* ads = AdManager::Instance();
+        return !ads || !ads->isShowingFullScreen();
+    });
+}
+
 }  // namespace
 
 engine::Routine AdHandler::RequestReviews() {
@@ -106,11 +120,14 @@ engine::Routine AdHandler::RequestReviews() {
     _reviewManager = &services->review();
 
     const std::shared_ptr<ReviewFlow> flow = std::make_shared<ReviewFlow>();
+    co_await NoAdvertShowing();
     _reviewManager->RequestReviewFlow(OnRequested(flow));
     co_await Requested(flow);
     if (!flow->ticket) co_return;
 
     _playReviewInfo = flow->ticket;
+    // An advert may have opened while the flow was being requested.
+    co_await NoAdvertShowing();
     engine::LogInfo("Showing Reviews now");
     _reviewManager->LaunchReviewFlow(*_playReviewInfo, OnLaunched(flow));
     co_await Launched(flow);

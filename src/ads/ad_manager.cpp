@@ -68,16 +68,19 @@ void AdManager::ShowRewardedAd(const std::string& _rvID, RVType _rvType) {
     rvID = _rvID;
     currentRv = _rvType;
     if (!listening_) return;
-    if (listening_->IsReady(AdFormat::Rewarded))
+    if (listening_->IsReady(AdFormat::Rewarded)) {
+        fullScreen_ = true;
         listening_->Show(AdFormat::Rewarded, std::string(kRewardedPlacement));
-    else
+    } else
         listening_->Load(AdFormat::Rewarded);
 }
 
 void AdManager::ShowInterstitial() {
     if (!listening_) return;
-    if (listening_->IsReady(AdFormat::Interstitial))
+    if (listening_->IsReady(AdFormat::Interstitial)) {
+        fullScreen_ = true;
         listening_->Show(AdFormat::Interstitial, std::string(kInterstitialPlacement));
+    }
     LoadInterstitial();
 }
 
@@ -132,7 +135,12 @@ void AdManager::OnRewarded(const std::string& placement) {
 }
 
 void AdManager::OnShowFailed(AdFormat format, const std::string&, const engine::AdError& error) {
+    if (format != AdFormat::Banner) fullScreen_ = false;
     if (format == AdFormat::Rewarded && rewardedCallbacks_) RewardedVideoAdShowFailedEvent(error);
+}
+
+void AdManager::OnClosed(AdFormat format, const std::string&) {
+    if (format != AdFormat::Banner) fullScreen_ = false;
 }
 
 void AdManager::OnOpened(AdFormat format, const std::string&) {

@@ -46,6 +46,9 @@ public:
         : ComponentOf(other), engine::AdvertListener(other), appKey(other.appKey) {}
 
     void ShowRewardedAd(const std::string& _rvID, RVType _rvType);
+    // A rewarded or interstitial advert covers the screen, from its show
+    // until it closes or fails: no other modal may open over it.
+    bool isShowingFullScreen() const { return fullScreen_; }
     void ShowInterstitial();
     void LoadInterstitial();
     void LoadBanner();
@@ -79,6 +82,7 @@ public:
     void OnShowFailed(engine::AdFormat format, const std::string& placement,
                       const engine::AdError& error) override;
     void OnOpened(engine::AdFormat format, const std::string& placement) override;
+    void OnClosed(engine::AdFormat format, const std::string& placement) override;
 
 private:
     engine::AdvertNetwork* network() const;
@@ -91,4 +95,5 @@ private:
     bool interstitialCallbacks_ = false;
     bool rewardedCallbacks_ = false;
     bool bannerCallbacks_ = false;
+    bool fullScreen_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_reward.h"
 #include "core/main_camera.h"
+#include "core/pause_menu.h"
 #include "core/scene_materials.h"
 #include "core/tutorial_manager.h"
 #include "core/ui_manager.h"
@@ -20,6 +21,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpgradeManager>();
     registry.Register<SceneMaterials>();
     registry.Register<UIManager>();
+    registry.Register<PauseMenu>();
     registry.Register<Arrow>();
     registry.Register<DeveloperPanel>();
     registry.Register<LevelReward>();

@@ -238,6 +238,10 @@ Player* UIManager::player() {
     return _Player;
 }
 
+bool UIManager::controlsHeld() const {
+    return joyStick && !joyStick->activeInHierarchy();
+}
+
 void UIManager::LevelComplete() {
     Extentions::Hide(joyStick);
     Player* p = player();

@@ -102,6 +102,9 @@ public:
     void SetLuggageSlider(float amount);
     // The celebration after the level's last take-off, then the panel.
     void LevelComplete();
+    // The on-screen joystick is hidden (a camera reveal, the level's end):
+    // then no device moves the player or a vehicle, keys and pads included.
+    bool controlsHeld() const;
     // "Player", "LauggageCar" or "Bus": that body alone is enabled and the
     // camera follows it at its offset; any other text does nothing.
     void ChangeVehical(const std::string& type);

@@ -22,6 +22,8 @@
 #include "platform/ui/text.h"
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
+#include "stations/pad_kinds.h"
+#include "stations/pad_ring.h"
 #include "travellers/traveller_manager.h"
 
 using engine::Tweens;
@@ -277,14 +279,7 @@ void UpgradeManager::OnTriggerEnter(engine::Collider& other) {
         OpenUpgradePanel();
         return;
     }
-    engine::Image* ring = panelSlider;
-    ring_.Kill();
-    ring->SetFillAmount(1.f);
-    ring_ = Tweens::Float([ring] { return ring->fillAmount(); },
-                          [ring](float v) { ring->SetFillAmount(v); }, 0.f, kRingSeconds)
-                .SetEase(engine::Ease::Linear)
-                .SetTarget(object())
-                .OnComplete([this] { OpenUpgradePanel(); });
+    PadRing::Start(*panelSlider, PadKinds::UpgradeHire(), kRingTag, [this] { OpenUpgradePanel(); });
 }
 
 void UpgradeManager::OpenUpgradePanel() {
@@ -303,7 +298,7 @@ void UpgradeManager::OpenUpgradePanel() {
 void UpgradeManager::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other) || !isEnter) return;
     isEnter = false;
-    ring_.Kill();
+    PadRing::Cancel(panelSlider, PadKinds::UpgradeHire(), kRingTag);
     if (panelSlider) panelSlider->SetFillAmount(1.f);
     Extentions::Hide(upgradePanel);
 }

@@ -111,7 +111,8 @@ public:
     static constexpr int kPlayer = 3;
     static constexpr int kImmigration = 4;
     static constexpr int kEntries = 5;
-    static constexpr float kRingSeconds = 1.f;
+    // The box's ring runs as PadKinds::UpgradeHire says, by its own image.
+    static constexpr const char* kRingTag = "UpgradeRing";
     static constexpr float kPopSeconds = 0.75f;
     static constexpr float kLookSeconds = 1.f;
     // Real seconds from the first clerk's hire to counting the unlock.
@@ -185,6 +186,4 @@ private:
     int layout() const;
     int balance() const;
     bool IsPlayer(const engine::Collider& other) const;
-
-    engine::TweenHandle ring_;
 };

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
+
 namespace TAVRIN {
 
 const std::array<std::string, 4> Extentions::shortNames = {"K", "M", "B", "T"};
@@ -33,6 +39,43 @@ engine::Color Extentions::With(engine::Color c, std::optional<float> r, std::opt
     return {r.value_or(c.r), g.value_or(c.g), b.value_or(c.b), a.value_or(c.a)};
 }
 
+engine::Color32 Extentions::With(engine::Color32 c, std::optional<uint8_t> r,
+                                 std::optional<uint8_t> g, std::optional<uint8_t> b,
+                                 std::optional<uint8_t> a) {
+    return {r.value_or(c.r), g.value_or(c.g), b.value_or(c.b), a.value_or(c.a)};
+}
+
+engine::Vec3 Extentions::OnNavMesh(const engine::World& world, const engine::Vec3& point) {
+    const auto* navigation = world.GetSubsystem<engine::Navigation>();
+    if (!navigation) return point;
+    return navigation->SamplePosition(point, 1.f).value_or(point);
+}
+
+engine::Vec3 Extentions::RandomPointInBounds(const engine::Bounds& box) {
+    const engine::Vec3 lo = box.min(), hi = box.max();
+    engine::Random& random = engine::GameRandom();
+    const float x = random.Range(lo.x, hi.x);
+    const float y = random.Range(lo.y, hi.y);
+    const float z = random.Range(lo.z, hi.z);
+    return {x, y, z};
+}
+
+engine::Vec3 Extentions::RandomPointInBounds(const engine::Collider& box) {
+    return RandomPointInBounds(box.bounds());
+}
+
+void Extentions::PlayIfNotPlaying(engine::AudioSource& source) {
+    if (!source.isPlaying()) source.Play();
+}
+
+void Extentions::StopAndClear(engine::ParticleSystem& particles, bool withChildren) {
+    particles.Stop(withChildren, true);
+}
+
+void Extentions::StopEmmision(engine::ParticleSystem& particles, bool withChildren) {
+    particles.Stop(withChildren, false);
+}
+
 std::string Extentions::Abbreviate(double value) {
     const int e = value > 0 ? static_cast<int>(std::trunc(std::log10(value))) : 0;
     if (e <= 3) {
@@ -52,7 +95,8 @@ std::string Extentions::Abbreviate(double value) {
 
 const engine::Seconds& Extentions::WaitFor(float seconds) {
     auto it = WaitDictionary.find(seconds);
-    if (it == WaitDictionary.end()) it = WaitDictionary.emplace(seconds, engine::Seconds(seconds)).first;
+    if (it == WaitDictionary.end())
+        it = WaitDictionary.emplace(seconds, engine::Seconds(seconds)).first;
     return it->second;
 }
 

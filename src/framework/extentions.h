@@ -1,7 +1,8 @@
 #pragma once
 // Small stateless helpers every gameplay class uses: showing and hiding,
 // copy-on-write array edits for the short station lists, vector and colour
-// tweaks, directions and distances, the money text, and shared waits.
+// tweaks, directions and distances, points on the navigation mesh and in a
+// box, sound and particle shortcuts, the money text, and shared waits.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,13 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/bounds.h"
+
+namespace engine {
+class AudioSource;
+class Collider;
+class ParticleSystem;
+}  // namespace engine
 
 namespace TAVRIN {
 
@@ -23,10 +31,18 @@ public:
     static const std::array<std::string, 4> shortNames;
 
     // Show / hide the object a component sits on, an object, or each of a list.
-    static void Show(engine::Component* c) { if (c) c->object().SetActive(true); }
-    static void Hide(engine::Component* c) { if (c) c->object().SetActive(false); }
-    static void Show(engine::SceneObject* o) { if (o) o->SetActive(true); }
-    static void Hide(engine::SceneObject* o) { if (o) o->SetActive(false); }
+    static void Show(engine::Component* c) {
+        if (c) c->object().SetActive(true);
+    }
+    static void Hide(engine::Component* c) {
+        if (c) c->object().SetActive(false);
+    }
+    static void Show(engine::SceneObject* o) {
+        if (o) o->SetActive(true);
+    }
+    static void Hide(engine::SceneObject* o) {
+        if (o) o->SetActive(false);
+    }
     template <class T>
     static void Show(const std::vector<T*>& items) {
         for (T* i : items) Show(i);
@@ -82,6 +98,26 @@ public:
         for (auto it = list.rbegin(); it != list.rend(); ++it) DestroyObjectOf(*it);
         list.clear();
     }
+    // The same for a fixed array, which keeps its length: its elements name
+    // destroyed objects afterwards and must not be used again.
+    template <class T, size_t N>
+    static void ClearAndDestroy(const std::array<T*, N>& array) {
+        for (auto it = array.rbegin(); it != array.rend(); ++it) DestroyObjectOf(*it);
+    }
+
+    // The nearest point of the world's navigation mesh within 1 unit of
+    // `point` (all areas); `point` itself when there is none, or no mesh.
+    static engine::Vec3 OnNavMesh(const engine::World& world, const engine::Vec3& point);
+    // A point with x, y and z each drawn uniformly (in that order) between the
+    // box's minimum and maximum.
+    static engine::Vec3 RandomPointInBounds(const engine::Bounds& box);
+    static engine::Vec3 RandomPointInBounds(const engine::Collider& box);
+    // Starts the source only when it is not playing already.
+    static void PlayIfNotPlaying(engine::AudioSource& source);
+    // Stops emitting and clears the live particles.
+    static void StopAndClear(engine::ParticleSystem& particles, bool withChildren = true);
+    // Stops emitting and lets the live particles finish.
+    static void StopEmmision(engine::ParticleSystem& particles, bool withChildren = true);
 
     // Blends the rotation toward looking along `lookDir` by `dampTime` (0..1).
     static void RotateToDir(engine::Transform& t, const engine::Vec3& lookDir, float dampTime);
@@ -103,6 +139,9 @@ public:
                              std::optional<float> z);
     static engine::Color With(engine::Color c, std::optional<float> r, std::optional<float> g,
                               std::optional<float> b, std::optional<float> a);
+    static engine::Color32 With(engine::Color32 c, std::optional<uint8_t> r,
+                                std::optional<uint8_t> g, std::optional<uint8_t> b,
+                                std::optional<uint8_t> a);
 
     // Copies the reference's world position and rotation onto the object.
     static void SetPosition(engine::Transform& object, const engine::Transform& reference) {
@@ -121,8 +160,10 @@ private:
     static void DestroyObjectOf(T* item) {
         if (!item) return;
         engine::SceneObject* o;
-        if constexpr (std::is_base_of_v<engine::SceneObject, T>) o = item;
-        else o = &item->object();
+        if constexpr (std::is_base_of_v<engine::SceneObject, T>)
+            o = item;
+        else
+            o = &item->object();
         if (o->world()) o->world()->Destroy(*o);
     }
     static std::map<float, engine::Seconds> WaitDictionary;

@@ -2,6 +2,7 @@
 
 #include "luggage/baggage.h"
 #include "luggage/laggage_car.h"
+#include "luggage/luggage_car_watcher.h"
 #include "luggage/luggage_helper.h"
 #include "platform/data/component_registry.h"
 
@@ -9,4 +10,5 @@ void RegisterLuggageComponents(engine::ComponentRegistry& registry) {
     registry.Register<LuggageHelper>();
     registry.Register<LaggageCar>();
     registry.Register<Baggage>();
+    registry.Register<LuggageCarWatcher>();
 }

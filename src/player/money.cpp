@@ -115,7 +115,8 @@ void Money::MoneyOperation(engine::SceneObject& icon) {
         engine::LogError("Money: no UIManager in the scene to credit; instance templates/hud.json");
         return;
     }
-    const engine::Vec2 pixel = ScreenPointOf(*world(), transform().position());
+    const engine::Vec2 pixel =
+        ScreenPointOf(*world(), transform().position() + engine::kUp * kIconLift);
     _uiManager->tempMoney = _uiManager->money;
     _uiManager->money += value();
     FlyIcon(icon, _uiManager->canvas, pixel, kIconFlight);

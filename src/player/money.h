@@ -49,6 +49,10 @@ public:
                         const engine::Vec2& screenPixel, float seconds);
     // Where a world point shows on screen through the main camera.
     static engine::Vec2 ScreenPointOf(const engine::World& world, const engine::Vec3& point);
+    // Metres above a standing figure's feet where flying cash icons start:
+    // far enough above its head that the in-back ease's first swing away
+    // from the balance does not bring the icon down over the character.
+    static constexpr float kIconLift = 4.6f;
 
     void OnStart() override;
     void OnEnable() override { collecting_ = false; }

@@ -154,8 +154,8 @@ void MoneyStacker::CollectOne(Money& m, engine::Transform& t) {
             UIManager* ui = UIManager::Instance();
             Player* player = Player::Instance();
             if (!pools || !ui || !player) return;
-            const engine::Vec2 pixel =
-                Money::ScreenPointOf(*o->world(), player->transform().position());
+            const engine::Vec2 pixel = Money::ScreenPointOf(
+                *o->world(), player->transform().position() + engine::kUp * Money::kIconLift);
             engine::SceneObject* icon =
                 pools->CashIcon(gold, o->transform().position(), engine::kIdentityQuat);
             engine::SceneObject* parent = ui->moneyImage ? ui->moneyImage->parent() : nullptr;

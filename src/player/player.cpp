@@ -44,10 +44,6 @@ constexpr float kCameraToVehicle = 0.5f;
 constexpr float kCameraToPlayer = 1.f;
 constexpr float kStepOut = 0.5f;
 constexpr float kReboardDelay = 2.f;
-// The bus seat, in the bus's space, and the floor the player steps out onto.
-constexpr engine::Vec3 kBusSeat{0.f, -1.916445f, 0.f};
-constexpr float kFloorHeight = 1.586844f;
-constexpr float kStepOutSide = 2.f;
 // Position on y and every rotation frozen.
 constexpr int kDrivenConstraints =
     engine::RigidBody::kFreezePositionY | engine::RigidBody::kFreezeRotation;
@@ -126,7 +122,9 @@ void Player::OnUpdate() {
     if (isDriving) return;
 
     float h = 0.f, v = 0.f;
-    if (const auto* input = world()->GetSubsystem<engine::Input>()) {
+    const auto* input = world()->GetSubsystem<engine::Input>();
+    if (_uiManager && _uiManager->controlsHeld()) input = nullptr;
+    if (input) {
         h = input->GetAxis(_mainCamera ? std::string_view(_mainCamera->horizontal)
                                        : engine::Input::kHorizontal);
         v = input->GetAxis(_mainCamera ? std::string_view(_mainCamera->vertical)
@@ -188,7 +186,7 @@ void Player::Board(Vehical& vehicle) {
         cam->target = &vehicle.transform();
         engine::Tweens::Vector3([cam] { return cam->offset; },
                                 [cam](const engine::Vec3& o) { cam->offset = o; },
-                                cam->offset * cam->bus, kCameraToVehicle)
+                                cam->offset * vehicle.CameraOffsetScale(), kCameraToVehicle)
             .SetEase(engine::Ease::Linear)
             .SetTarget(cam->object());
     }
@@ -200,8 +198,10 @@ void Player::Board(Vehical& vehicle) {
         engine::SceneObject* o = car.Get();
         return o ? o->GetComponent<Vehical>() : nullptr;
     };
+    const engine::Vec3 seat =
+        vehicle.playerPos ? vehicle.playerPos->transform().localPosition() : engine::Vec3(0.f);
     if (vehicle._VehicalType == VehicalType::Bus) {
-        engine::Tweens::LocalMove(transform(), kBusSeat, kSeatMove)
+        engine::Tweens::LocalMove(transform(), seat, kSeatMove)
             .SetEase(engine::Ease::Linear)
             .SetTarget(object())
             .OnComplete([this, vehicleOf] {
@@ -213,8 +213,6 @@ void Player::Board(Vehical& vehicle) {
         return;
     }
     vehicle.OnPlayerBoarded(*this);
-    const engine::Vec3 seat =
-        vehicle.playerPos ? vehicle.playerPos->transform().localPosition() : engine::Vec3(0.f);
     engine::Tweens::LocalMove(transform(), seat, kSeatMove)
         .SetEase(engine::Ease::Linear)
         .SetTarget(object())
@@ -246,8 +244,10 @@ void Player::OnGetOut() {
     Extentions::Hide(vehicle.pickupDropArea);
     vehicle.OnPlayerGetOut(*this);
 
-    const engine::Vec3 at = transform().position();
-    const engine::Vec3 out{at.x + kStepOutSide, kFloorHeight, at.z};
+    // Out on the vehicle's right, onto the ground it stands on: a step along
+    // the world's x axis would land inside a vehicle driven along x.
+    engine::Vec3 out = transform().position() + vehicle.transform().right() * vehicle.getOutSide;
+    out.y = vehicle.transform().position().y;
     engine::ObjectHandle car = vehicle.object().handle();
     auto stepOut = engine::Tweens::Move(transform(), out, kStepOut).SetTarget(object());
     auto followPlayer = [this] {

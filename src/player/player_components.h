@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the player folder's components (Player, Money,
-// MoneyStacker, MoneyTrayFeeder, PoolManager, Vehical) with the scene
+// MoneyStacker, PoolManager, TipBox, Vehical) with the scene
 // loader's registry; the app calls it once at start-up.
 
 namespace engine {

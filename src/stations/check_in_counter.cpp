@@ -19,6 +19,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "player/player.h"
+#include "stations/pad_kinds.h"
 #include "stations/security_scanner.h"
 #include "travellers/bus_stop.h"
 #include "travellers/traveller.h"
@@ -32,18 +33,6 @@ namespace {
 constexpr int kHelicopterLevel = 2;
 constexpr int kHelicopterCounts[] = {25, 75};
 
-PadRules CheckInRules() {
-    PadRules rules;
-    rules.payment = PadPaymentRule::Stepped;
-    rules.correction = PadCorrection::Once;
-    rules.entryRamp = PadEntryRamp::SmallAmount;
-    rules.rings = PadRings::PerImage;
-    rules.rvType = RVType::CheckInTable;
-    rules.confettiAxis = PadConfettiAxis::X;
-    rules.hideGuideWhenPaid = true;
-    return rules;
-}
-
 }  // namespace
 
 CheckInCounter::CheckInCounter(const CheckInCounter& other)
@@ -56,8 +45,20 @@ CheckInCounter::CheckInCounter(const CheckInCounter& other)
       timerImage(other.timerImage) {}
 
 const PadRules& CheckInCounter::rules() const {
-    static const PadRules kRules = CheckInRules();
-    return kRules;
+    return PadKinds::CheckIn();
+}
+
+std::string CheckInCounter::SceneDataProblem() const {
+    if (std::string problem = StaffedDesk::SceneDataProblem(); !problem.empty()) return problem;
+    if (!checkInPos || !travellerCheckInTrigger)
+        return "checkInPos or travellerCheckInTrigger is not set, so the queue has no front: "
+               "point them at the desk's service point and its traveller volume";
+    if (&travellerCheckInTrigger->object() != &object())
+        return "travellerCheckInTrigger must be a BoxCollider of the counter's own object, "
+               "whose behaviours hear its notifications";
+    if (moneyStack.size() != 2 || !moneyStack[0] || !moneyStack[1])
+        return "moneyStack must name the desk's two note piles";
+    return {};
 }
 
 void CheckInCounter::DeclareFields(engine::Fields<CheckInCounter>& f) {
@@ -92,10 +93,6 @@ std::string CheckInCounter::UnlockName() const {
     return "CheckIn_" + std::to_string(registered);
 }
 
-void CheckInCounter::PushPlayer() {
-    PushPlayerTo(transform().position().z - 1.f);
-}
-
 engine::Vec3 CheckInCounter::QueuePlace(int i) const {
     const engine::Vec3 front = checkInPos ? checkInPos->position() : transform().position();
     return front - engine::kForward * static_cast<float>(i);
@@ -120,10 +117,6 @@ void CheckInCounter::UnlockTable() {
             StartRoutine(CheckTraveller());
         }).SetTarget(object());
     }
-    if (!checkInPos || !travellerCheckInTrigger)
-        engine::LogError("CheckInCounter '" + object().path() +
-                         "': checkInPos or travellerCheckInTrigger is not set, so its queue has "
-                         "no front; point them at the desk's service point and its volume");
     started_ = true;
 }
 
@@ -162,10 +155,10 @@ void CheckInCounter::SpawnHelicopterVIP() {
     if (_travellerManager) _travellerManager->CreateHelicopterVip(*this);
 }
 
-void CheckInCounter::OnTravellerEnter(engine::Collider& other) {
+void CheckInCounter::OnTravellerEnter(engine::Collider& volume, engine::Collider& other) {
+    if (&volume != travellerCheckInTrigger) return;
     Traveller* t = other.object().GetComponent<Traveller>();
-    if (!t || !travellerCheckInTrigger) return;
-    if (!other.bounds().Intersects(travellerCheckInTrigger->bounds())) return;
+    if (!t) return;
     if (t->_StopPoints != StopPoints::CheckIn || t->isCheckIn || t->_CheckInCounter != this) return;
     t->isCheckIn = true;
     activeTraveller = t;

@@ -3,31 +3,15 @@
 #include "core/prefs_key.h"
 #include "platform/core/log.h"
 #include "stations/immigration_manager.h"
-
-namespace {
-
-PadRules ImmigrationRules() {
-    PadRules rules;
-    rules.payment = PadPaymentRule::Stepped;
-    rules.correction = PadCorrection::Once;
-    rules.entryRamp = PadEntryRamp::None;
-    rules.rings = PadRings::SharedTags;
-    rules.rvType = RVType::Immigration;
-    rules.rewardNeedsLock = true;
-    rules.confettiAxis = PadConfettiAxis::X;
-    return rules;
-}
-
-}  // namespace
+#include "stations/pad_kinds.h"
 
 const PadRules& Immigration::rules() const {
-    static const PadRules kRules = ImmigrationRules();
-    return kRules;
+    return PadKinds::Immigration();
 }
 
 void Immigration::DeclareFields(engine::Fields<Immigration>& f) {
     StaffedDesk::DeclareFields(f);
-    f.Field("_ImmigrationData", &Immigration::_ImmigrationData).Field("pushZ", &Immigration::pushZ);
+    f.Field("_ImmigrationData", &Immigration::_ImmigrationData);
 }
 
 void Immigration::OnStart() {
@@ -48,7 +32,9 @@ void Immigration::ReadRecord(std::string_view savedText) {
     ReadStaffedRecord(savedText, _ImmigrationData);
 }
 
-std::string Immigration::WriteRecord() { return WriteStaffedRecord(_ImmigrationData); }
+std::string Immigration::WriteRecord() {
+    return WriteStaffedRecord(_ImmigrationData);
+}
 
 void Immigration::UnlockTable() {
     if (_immigrationManager) _immigrationManager->AddDesk(*this);

@@ -7,8 +7,9 @@
 // gives way to the working desk, the pad volume becomes the player's service
 // spot (or, with staff hired, the collecting volume takes over), the desk
 // joins ImmigrationManager._Immigration, and the unlock is reported as
-// "Immigration_" + the number of desks in that list. A paid unlock moves the
-// player to the desk line. The queue, service and cash collection come with
+// "Immigration_" + the number of desks in that list, a second of real time
+// after the pop starts. A paid unlock moves the player to the desk line, the
+// z the scene gives as `pushTo`. The queue, service and cash collection come with
 // the desk's service behaviour.
 //
 // It refers to its models, volumes and the staff figure, objects of its own
@@ -29,8 +30,6 @@ public:
 
     // The record with the scene's starting values, replaced by the saved one.
     ImmigrationData _ImmigrationData;
-    // A paid unlock moves the player to this z, the desk line.
-    float pushZ = 0;
     ImmigrationManager* _immigrationManager = nullptr;
 
     // The desk's unlock step: puts a bought desk into service.
@@ -48,6 +47,5 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
-    void PushPlayer() override { PushPlayerTo(pushZ); }
     float CollectJumpSeconds() const override { return 0.3f; }
 };

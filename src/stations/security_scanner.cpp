@@ -24,6 +24,7 @@
 #include "platform/ui/image.h"
 #include "player/player.h"
 #include "stations/lounge.h"
+#include "stations/pad_kinds.h"
 #include "travellers/bus_stop.h"
 #include "travellers/traveller.h"
 #include "travellers/traveller_manager.h"
@@ -43,9 +44,6 @@ constexpr float kSweepSeconds = 1.2f;
 constexpr float kBalloonHide = 1.f;
 constexpr float kPunch = 1.1f;
 constexpr float kPunchSeconds = 1.f;
-constexpr float kPushAside = 3.f;
-constexpr float kMoveMin = -19.f;
-constexpr float kMoveMax = -14.89f;
 constexpr float kLevelTwoMin = -13.f;
 constexpr float kLevelTwoMax = -7.f;
 constexpr float kLevelTwoBack = 2.f;
@@ -54,34 +52,6 @@ constexpr const char* kMainTex = "_MainTex";
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 const engine::Color kGreen{0.f, 1.f, 0.f, 1.f};
 const engine::Color kRed{1.f, 0.f, 0.f, 1.f};
-
-// The tutorial's first scanner (lockAdd) differs from the others.
-PadRules ScannerRules(bool lockAdd) {
-    PadRules rules;
-    rules.payment = PadPaymentRule::Stepped;
-    rules.correction = PadCorrection::EveryTick;
-    rules.entryRamp = lockAdd ? PadEntryRamp::SmallAmount : PadEntryRamp::None;
-    rules.hideGuideWhenPaid = !lockAdd;
-    rules.rings = PadRings::SharedTags;
-    rules.emptyCancelledRing = true;
-    rules.rvType = RVType::Scanner;
-    rules.clearLockAtUnlock = false;
-    rules.confettiAxis = PadConfettiAxis::Z;
-    rules.reportDelay = 0.f;
-    rules.unlockStepAfterPop = true;
-    rules.unlockStepDelay = 0.25f;
-    return rules;
-}
-
-// Whether the collider's shape overlaps the volume's shape now.
-bool Touches(engine::World& world, const engine::BoxCollider* volume,
-             const engine::Collider& other) {
-    if (!volume) return false;
-    const engine::ColliderGeometry g = volume->WorldGeometry();
-    const auto hits =
-        engine::PhysicsWorld::Of(world).OverlapBox(g.position, g.halfExtents, g.rotation);
-    return std::find(hits.begin(), hits.end(), &other) != hits.end();
-}
 
 }  // namespace
 
@@ -106,9 +76,20 @@ SecurityScanner::SecurityScanner(const SecurityScanner& other)
       pickingArea(other.pickingArea) {}
 
 const PadRules& SecurityScanner::rules() const {
-    static const PadRules kSmallRamp = ScannerRules(true);
-    static const PadRules kNoRamp = ScannerRules(false);
-    return lockAdd ? kSmallRamp : kNoRamp;
+    return lockAdd ? PadKinds::FirstScanner() : PadKinds::Scanner();
+}
+
+std::string SecurityScanner::SceneDataProblem() const {
+    if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
+    auto own = [this](const engine::BoxCollider* v) { return v && &v->object() == &object(); };
+    if (!own(gateTrigger) || !own(pickingArea))
+        return "gateTrigger and pickingArea must be BoxColliders of the scanner's own object, "
+               "whose behaviours hear their notifications";
+    if (!scanningPos || !lauggagePos || lauggageStockPos.size() != 2 || !lauggageStockPos[0] ||
+        !lauggageStockPos[1])
+        return "scanningPos, lauggagePos and two lauggageStockPos must be set for travellers "
+               "to pass and suitcases to stock";
+    return {};
 }
 
 void SecurityScanner::DeclareFields(engine::Fields<SecurityScanner>& f) {
@@ -156,28 +137,16 @@ void SecurityScanner::OnStart() {
     _luggageHelper = _gameManager ? _gameManager->_luggageHelper : nullptr;
     if (lockAdd && _travellerManager) _travellerManager->_SecurityScanner.push_back(this);
     LoadData();
+    // A locked scanner shows its pad only once the tutorial is past it (the
+    // game manager shows the first one's when the tutorial gets there).
+    if (isLock && SaveStore::GetInt(PrefsKey::TutorialComplete, 0) != 1)
+        Extentions::Hide(lockScanner);
     Extentions::Hide(timerBg);
     ChangeLight();
     if (_gameManager) {
         maxCount = _gameManager->securityCounts;
         luggageMaxCount = _gameManager->luggageCounts;
     }
-    if (!scanningPos || !gateTrigger || !lauggagePos || lauggageStockPos.size() < 2)
-        engine::LogError("SecurityScanner '" + object().path() +
-                         "': scanningPos, gateTrigger, lauggagePos and two lauggageStockPos "
-                         "must be set for travellers to pass and suitcases to stock");
-}
-
-void SecurityScanner::ShowLockedState() {
-    // The tutorial's scanner keeps its pad out of sight until the tutorial
-    // reaches it (the game manager shows it then); the pad volume keeps the
-    // state the scene gave it.
-    if (SaveStore::GetInt(PrefsKey::TutorialComplete, 0) == 1)
-        Extentions::Show(lockScanner);
-    else
-        Extentions::Hide(lockScanner);
-    Extentions::Hide(unlockScanner);
-    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
 }
 
 void SecurityScanner::UnlockStep() {
@@ -198,30 +167,27 @@ std::string SecurityScanner::UnlockName() const {
     return "Scanner_" + std::to_string(lockAdd ? registered : registered + 1);
 }
 
-void SecurityScanner::PushPlayer() {
-    if (!_player || !_gameManager || _gameManager->customLevel != kLevelTwo) return;
-    engine::Vec3 to = _player->transform().position();
-    to.z = transform().position().z - kLevelTwoBack;
-    _player->SecurityScannerMove(to, kLevelTwoMin, kLevelTwoMax);
+void SecurityScanner::PushPlayer(bool paid) {
+    // A paid unlock on level 2 first sets the player before the scanner;
+    // then, on both roads, beside it (MovePlayer: the kind's push).
+    if (paid && _player && _gameManager && _gameManager->customLevel == kLevelTwo) {
+        engine::Vec3 to = _player->transform().position();
+        to.z = transform().position().z - kLevelTwoBack;
+        _player->SecurityScannerMove(to, kLevelTwoMin, kLevelTwoMax);
+    }
+    UnlockPad::PushPlayer(paid);
 }
 
-void SecurityScanner::OnUnlocking(bool /*paid*/) {
+void SecurityScanner::OnUnlockStart(bool /*paid*/) {
     Extentions::Hide(timerBg);
-    MovePlayer();
 }
 
 void SecurityScanner::OnPopStart() {
     if (lockAdd && _player) _player->unlockScanner = false;
-    Extentions::Hide(lockScanner);
-    Extentions::Show(unlockScanner);
 }
 
 void SecurityScanner::MovePlayer() {
-    if (!_player) return;
-    engine::Vec3 to = _player->transform().position();
-    const float x = transform().position().x;
-    to.x = x < to.x ? x + kPushAside : x - kPushAside;
-    _player->SecurityScannerMove(to, kMoveMin, kMoveMax);
+    UnlockPad::PushPlayer(false);
 }
 
 // ---- the queue and the gate ------------------------------------------------------
@@ -241,22 +207,10 @@ CountData SecurityScanner::BusStopInit() const {
     return {room, "BusStop"};
 }
 
-bool SecurityScanner::OnPad(const engine::Collider& player) {
-    auto open = [](const engine::BoxCollider* v) { return v && v->isActiveAndEnabled(); };
-    return (open(trigger) && Touches(*world(), trigger, player)) ||
-           (open(adTrigger) && Touches(*world(), adTrigger, player));
-}
-
-void SecurityScanner::OnTriggerStay(engine::Collider& other) {
-    // The gate's volume works while the scanner is locked too; only the pad's
-    // own volumes take payment.
-    if (isLock && IsPlayer(other) && OnPad(other)) UnlockPad::OnTriggerStay(other);
-}
-
-void SecurityScanner::OnTriggerEnter(engine::Collider& other) {
+void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
     if (IsPlayer(other)) {
-        if (OnPad(other)) UnlockPad::OnTriggerEnter(other);
-        if (!Touches(*world(), pickingArea, other) || pickingLauggage) return;
+        UnlockPad::OnVolumeEnter(volume, other);
+        if (&volume != pickingArea || pickingLauggage) return;
         if (!CarUnlocked()) {
             if (!lauggages.empty() && _uiManager) _uiManager->ShowNotification(kUnlockCarFirst);
         } else if (!isLock) {
@@ -268,8 +222,9 @@ void SecurityScanner::OnTriggerEnter(engine::Collider& other) {
     Traveller* t = other.object().GetComponent<Traveller>();
     // Only at its own scanner's gate: a traveller walking past another
     // scanner, or along its own queue, is not let through there.
-    if (!t || t->isScanned || t->notTraveller || t->_SecurityScanner != this) return;
-    if (!Touches(*world(), gateTrigger, other)) return;
+    if (&volume != gateTrigger || !t || t->isScanned || t->notTraveller ||
+        t->_SecurityScanner != this)
+        return;
     t->isScanned = true;
     activeTraveller = t;
     CheckCountData = [this] { return BusStopInit(); };
@@ -516,10 +471,10 @@ void SecurityScanner::OnStopPicking() {
     Tweens::Kill(kUnlockSpeedTag);
 }
 
-void SecurityScanner::OnTriggerExit(engine::Collider& other) {
+void SecurityScanner::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
     if (!IsPlayer(other)) return;
-    if (!OnPad(other)) UnlockPad::OnTriggerExit(other);
-    if (Touches(*world(), pickingArea, other)) return;
+    UnlockPad::OnVolumeExit(volume, other);
+    if (&volume != pickingArea) return;
     Tweens::Kill(kPickingTag);
     pickingLauggage = false;
     Extentions::Hide(timerBg);

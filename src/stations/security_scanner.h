@@ -127,11 +127,11 @@ public:
     bool CarHasRoom() const;
 
     const PadRules& rules() const override;
+    std::string SceneDataProblem() const override;
 
     void OnStart() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
+    void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
 
     static void DeclareFields(engine::Fields<SecurityScanner>& f);
 
@@ -147,10 +147,9 @@ protected:
     std::string UnlockName() const override;
     engine::SceneObject* UnlockedModel() const override { return unlockScanner; }
     engine::SceneObject* LockedModel() const override { return lockScanner; }
-    void PushPlayer() override;
-    void OnUnlocking(bool paid) override;
+    void PushPlayer(bool paid) override;
+    void OnUnlockStart(bool paid) override;
     void OnPopStart() override;
-    void ShowLockedState() override;
 
 private:
     // Lets the front traveller through; false while it must wait.
@@ -161,8 +160,6 @@ private:
     void TakeOneLauggage();
     void PlayerLeft();
     bool CarUnlocked() const;
-    // The player stands on the pad's own volumes (not the gate or the stock).
-    bool OnPad(const engine::Collider& player);
     std::string BeltId() const;
     engine::Routine GateRoutine();
     engine::RoutineHandle gate_;

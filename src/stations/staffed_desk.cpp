@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/game_manager.h"
 #include "core/ui_manager.h"
 #include "framework/extentions.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/physics/box_collider.h"
-#include "platform/render/particle_system.h"
 #include "player/money.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
@@ -32,12 +29,26 @@ StaffedDesk::StaffedDesk(const StaffedDesk& other)
       collectTrigger(other.collectTrigger),
       serviceSpotCenter(other.serviceSpotCenter),
       serviceSpotSize(other.serviceSpotSize),
-      pushMin(other.pushMin),
-      pushMax(other.pushMax),
       moneyStack(other.moneyStack),
       speed(other.from),
       from(other.from),
       to(other.to) {}
+
+void StaffedDesk::SetVolume(engine::BoxCollider* volume, bool on) {
+    if (volume) volume->SetEnabled(on);
+}
+
+std::string StaffedDesk::SceneDataProblem() const {
+    if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
+    if (collectTrigger && &collectTrigger->object() != &object())
+        return "collectTrigger is a BoxCollider of '/" + collectTrigger->object().path() +
+               "'; it must be one of the station's own object, whose behaviours hear its "
+               "notifications";
+    if (serviceSpotSize == engine::Vec3(0))
+        return "serviceSpotSize is zero, so the open desk has no spot to serve from: set "
+               "serviceSpotCenter and serviceSpotSize";
+    return {};
+}
 
 void StaffedDesk::OpenDesk() {
     Extentions::Hide(lockCheckIn);
@@ -45,16 +56,12 @@ void StaffedDesk::OpenDesk() {
 
     if (!isEmployeeLock) {
         Extentions::Show(counterEmployee);
-        if (trigger && !isLock) trigger->SetEnabled(false);
-        if (collectTrigger) collectTrigger->SetEnabled(true);
+        if (!isLock) SetVolume(trigger, false);
+        SetVolume(collectTrigger, true);
         return;
     }
     Extentions::Hide(counterEmployee);
     if (trigger) {
-        if (serviceSpotSize == engine::Vec3(0))
-            engine::LogError(std::string(TypeName()) + " '" + object().path() +
-                             "': serviceSpotSize is zero, so the player has no spot to serve "
-                             "from; set serviceSpotCenter and serviceSpotSize in the scene");
         trigger->center = serviceSpotCenter;
         trigger->size = serviceSpotSize;
         trigger->SetEnabled(false);
@@ -63,7 +70,7 @@ void StaffedDesk::OpenDesk() {
             spot->SetEnabled(true);
         }).SetTarget(object());
     }
-    if (collectTrigger) collectTrigger->SetEnabled(false);
+    SetVolume(collectTrigger, false);
 }
 
 void StaffedDesk::HireClerk() {
@@ -71,37 +78,30 @@ void StaffedDesk::HireClerk() {
     // A clerk behind a locked pad would stand at no desk, and a collecting
     // volume there would be entered as a second pad.
     if (isLock) return;
-    if (collectTrigger) collectTrigger->SetEnabled(true);
-    if (trigger) trigger->SetEnabled(false);
+    SetVolume(collectTrigger, true);
+    SetVolume(trigger, false);
     Extentions::Show(counterEmployee);
-}
-
-void StaffedDesk::PushPlayerTo(float z) {
-    if (!_player) return;
-    engine::Vec3 to = _player->transform().position();
-    to.z = z;
-    _player->SecurityScannerMove(to, pushMin, pushMax);
 }
 
 // ---- the player at the open desk ------------------------------------------------
 
-void StaffedDesk::OnTriggerEnter(engine::Collider& other) {
-    if (isLock) {
-        UnlockPad::OnTriggerEnter(other);
+void StaffedDesk::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
+    if (isLock || unlocking()) {
+        UnlockPad::OnVolumeEnter(volume, other);
         return;
     }
-    if (IsPlayer(other)) {
-        if (isEnter) return;
-        isEnter = true;
-        TweenSpeed(true);
+    if (!IsPlayer(other)) {
+        OnTravellerEnter(volume, other);
         return;
     }
-    OnTravellerEnter(other);
+    if (isEnter) return;
+    isEnter = true;
+    TweenSpeed(true);
 }
 
-void StaffedDesk::OnTriggerExit(engine::Collider& other) {
-    if (isLock) {
-        UnlockPad::OnTriggerExit(other);
+void StaffedDesk::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
+    if (isLock || unlocking()) {
+        UnlockPad::OnVolumeExit(volume, other);
         return;
     }
     if (!IsPlayer(other)) return;

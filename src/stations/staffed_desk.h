@@ -3,20 +3,20 @@
 // the player standing at it or by a hired clerk (the check-in counter and the
 // immigration desk). Beside the unlock pad it keeps the clerk flag that goes
 // into the station's record, the locked and unlocked desk models, the clerk
-// figure, the clerk's money-collecting volume, the service spot the pad
-// volume turns into, and the bounds of the push that moves a paying player
-// in front of the desk.
+// figure, the clerk's money-collecting volume and the service spot the pad
+// volume turns into.
 //
 // It is also the desk's money: travellers lay notes on its two piles
 // (`moneyStack`, newest last in `moneyCountStack`, at most 100 shown, the
 // value of the rest in `extraMoney`), and while the player stands in one of
-// the desk's volumes CollectMoney hands them to the player, newest first,
-// faster and faster ("TweenSpeed" from `from` to `to` seconds per note).
+// the open desk's volumes CollectMoney hands them to the player, newest
+// first, faster and faster ("TweenSpeed" from `from` to `to` seconds a note).
 //
 // The station derives from it, names its record and its unlock step, and
-// calls OpenDesk() from that step. The models, volumes and piles are objects
-// of the station's own tree; the desk refers to them and to the notes lying
-// on it, which the pools own.
+// calls OpenDesk() from that step. The models and volumes are objects of the
+// station's own tree (the volumes colliders of its own object, so they are
+// switched on and off, never hidden: hiding one would hide the station); the
+// desk refers to them and to the notes lying on it, which the pools own.
 
 #include <vector>
 
@@ -44,24 +44,17 @@ public:
     engine::SceneObject* lockCheckIn = nullptr;
     engine::SceneObject* unlockCheckIn = nullptr;
     engine::SceneObject* counterEmployee = nullptr;
-    // The money-collecting volume used while a clerk works the desk; it sits
-    // on the station's own object (so the desk hears it) and is switched on
-    // and off rather than shown and hidden.
+    // The money-collecting volume used while a clerk works the desk.
     engine::BoxCollider* collectTrigger = nullptr;
     // The service spot `trigger` becomes once unlocked, in the object's local space.
     engine::Vec3 serviceSpotCenter{0};
     engine::Vec3 serviceSpotSize{0};
-    // A paid unlock moves the player in front of the desk when its z lies at
-    // or beyond either bound (Player::SecurityScannerMove).
-    float pushMin = 0;
-    float pushMax = 0;
-
     // The two piles on the desk.
     std::vector<engine::SceneObject*> moneyStack;
     int moneyCount = 0;
     std::vector<Money*> moneyCountStack;
     int extraMoney = 0;
-    // The player stands in one of the desk's volumes.
+    // The player stands in one of the open desk's volumes.
     bool isEnter = false;
     // Seconds between two collected notes, ramping from `from` to `to`.
     float speed = 0.15f;
@@ -74,8 +67,8 @@ public:
     // Starts (true) or cancels (false) the ramp of `speed`.
     void TweenSpeed(bool start);
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
+    void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
 
     template <class F>
     static void DeclareFields(F& f) {
@@ -86,8 +79,6 @@ public:
             .Field("collectTrigger", &StaffedDesk::collectTrigger)
             .Field("serviceSpotCenter", &StaffedDesk::serviceSpotCenter)
             .Field("serviceSpotSize", &StaffedDesk::serviceSpotSize)
-            .Field("pushMin", &StaffedDesk::pushMin)
-            .Field("pushMax", &StaffedDesk::pushMax)
             .Field("moneyStack", &StaffedDesk::moneyStack)
             .Field("from", &StaffedDesk::from)
             .Field("to", &StaffedDesk::to);
@@ -98,6 +89,8 @@ public:
     // hire for its unlock, which opens it staffed; its pad stays as it is.
     void HireClerk();
 
+    std::string SceneDataProblem() const override;
+
 protected:
     StaffedDesk() = default;
     // Copies carry the desk's settings, not the notes lying on it.
@@ -107,13 +100,11 @@ protected:
     // volume takes over from the pad; without one the pad becomes the spot
     // where the player serves.
     void OpenDesk();
-    // Moves the player to `z` in front of the desk, keeping x and y.
-    void PushPlayerTo(float z);
     // Seconds a collected note takes to jump to the player.
-    virtual float CollectJumpSeconds() const = 0;
+    virtual float CollectJumpSeconds() const { return 0.2f; }
     // The open desk's own reactions: a traveller reaching one of its
     // volumes, and the player's leaving (after the shared steps).
-    virtual void OnTravellerEnter(engine::Collider&) {}
+    virtual void OnTravellerEnter(engine::Collider&, engine::Collider&) {}
     virtual void OnPlayerLeave() {}
 
     template <class R>
@@ -133,5 +124,6 @@ protected:
     engine::SceneObject* LockedModel() const override { return lockCheckIn; }
 
 private:
+    static void SetVolume(engine::BoxCollider* volume, bool on);
     void CollectOne(Money& note);
 };

@@ -6,6 +6,7 @@
 
 #include "ads/ad_handler.h"
 #include "core/game_manager.h"
+#include "core/save_store.h"
 #include "core/tutorial_manager.h"
 #include "core/ui_manager.h"
 #include "framework/audio_manager.h"
@@ -14,10 +15,13 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "player/player.h"
+#include "stations/pad_ring.h"
 
 using engine::Tweens;
 using TAVRIN::Extentions;
@@ -37,6 +41,10 @@ bool Inside(const engine::BoxCollider* volume, const engine::Vec3& point) {
     return volume && volume->bounds().Contains(point);
 }
 
+float& Along(engine::Vec3& v, PadAxis axis) {
+    return axis == PadAxis::X ? v.x : v.z;
+}
+
 }  // namespace
 
 UnlockPad::UnlockPad(const UnlockPad& other)
@@ -51,14 +59,26 @@ UnlockPad::UnlockPad(const UnlockPad& other)
       adTimer(other.adTimer),
       isAlsoRv(other.isAlsoRv),
       confetti(other.confetti),
-      prefsName(other.prefsName) {}
+      prefsName(other.prefsName),
+      layout(other.layout),
+      pushTo(other.pushTo),
+      pushMin(other.pushMin),
+      pushMax(other.pushMax) {}
 
 bool UnlockPad::advertCapable() const {
     return rules().advert && isAlsoRv && adTrigger;
 }
 
+bool UnlockPad::inRunningLayout() const {
+    return layout == kAnyLayout || !_gameManager || _gameManager->level == layout;
+}
+
 bool UnlockPad::IsPlayer(const engine::Collider& other) const {
     return other.object().CompareTag("Player");
+}
+
+bool UnlockPad::IsPadVolume(const engine::Collider& volume) const {
+    return &volume == trigger || (advertCapable() && &volume == adTrigger);
 }
 
 int UnlockPad::balance() const {
@@ -67,6 +87,31 @@ int UnlockPad::balance() const {
 
 void UnlockPad::SetBalance(int value) {
     if (_uiManager) _uiManager->money = value;
+}
+
+std::string UnlockPad::SceneDataProblem() const {
+    auto notOwn = [this](const engine::BoxCollider* volume, const char* field) -> std::string {
+        if (!volume || &volume->object() == &object()) return {};
+        return std::string(field) + " is a BoxCollider of '/" + volume->object().path() +
+               "'; it must be one of the station's own object, whose behaviours hear its "
+               "notifications";
+    };
+    if (!trigger) return "trigger is not set: point it at the pad's BoxCollider on this object";
+    if (std::string problem = notOwn(trigger, "trigger"); !problem.empty()) return problem;
+    if (layout < kAnyLayout || layout > 1)
+        return "layout is " + std::to_string(layout) +
+               ": give 0 (departures), 1 (arrivals) or -1 (both)";
+    if (!isAlsoRv) return {};
+    if (!rules().advert)
+        return "isAlsoRv is set but this kind of station offers no adverts: clear isAlsoRv";
+    if (!adTrigger)
+        return "isAlsoRv is set but adTrigger is not: point adTrigger at the advert half's "
+               "BoxCollider on this object";
+    if (std::string problem = notOwn(adTrigger, "adTrigger"); !problem.empty()) return problem;
+    if (!moneyTimer || !adTimer)
+        return "an advert pad shows a ring on each half: point moneyTimer and adTimer at their "
+               "radial Images";
+    return {};
 }
 
 // ---- load and save -------------------------------------------------------
@@ -92,45 +137,71 @@ void UnlockPad::LoadData() {
                          "': no GameManager in the scene, so the pad can neither load nor save "
                          "its record; add the GameManager to the level scene");
     }
-    if (isAlsoRv && !rules().advert)
-        engine::LogError("UnlockPad '" + object().path() +
-                         "': isAlsoRv is set but this kind of station offers no adverts; clear "
-                         "isAlsoRv in the scene");
-    else if (isAlsoRv && !adTrigger)
-        engine::LogError("UnlockPad '" + object().path() +
-                         "': isAlsoRv is set but adTrigger is not; point adTrigger at the advert "
-                         "half's BoxCollider on the station's object");
     isReadyUnlock = false;
 
-    ReadRecord(_gameManager ? _gameManager->GetJson(SaveKey()) : std::string());
-    if (isLock)
-        ShowLockedState();
-    else
+    switch (rules().storage) {
+        case PadStorage::SealedRecord:
+            ReadRecord(_gameManager ? _gameManager->GetJson(SaveKey()) : std::string());
+            break;
+        case PadStorage::PlainRecord:
+            ReadRecord(SaveStore::installed() ? SaveStore::GetString(SaveKey()) : std::string());
+            break;
+        case PadStorage::LockKey:
+            ReadRecord({});
+            if (SaveStore::installed()) isLock = SaveStore::GetBool(SaveKey(), true);
+            break;
+    }
+    if (isLock) {
+        Extentions::Show(LockedModel());
+        Extentions::Hide(UnlockedModel());
+        if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
+        if (rules().enableTriggerAtLoad) {
+            if (trigger) trigger->SetEnabled(true);
+            if (advertCapable()) adTrigger->SetEnabled(true);
+        }
+    } else {
         UnlockStep();
+    }
     dontWantRV = !isAlsoRv;
 }
 
-void UnlockPad::ShowLockedState() {
-    Extentions::Show(LockedModel());
-    Extentions::Hide(UnlockedModel());
-    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
-    if (trigger) trigger->SetEnabled(true);
-}
-
 void UnlockPad::SaveData() {
-    if (_gameManager) _gameManager->SetJson(SaveKey(), WriteRecord());
+    switch (rules().storage) {
+        case PadStorage::SealedRecord:
+            if (_gameManager) _gameManager->SetJson(SaveKey(), WriteRecord());
+            break;
+        case PadStorage::PlainRecord:
+            if (SaveStore::installed()) SaveStore::SetString(SaveKey(), WriteRecord());
+            break;
+        case PadStorage::LockKey:
+            if (SaveStore::installed()) SaveStore::SetBool(SaveKey(), savedLock());
+            break;
+    }
 }
 
 void UnlockPad::WantRVUnlock(RVType _rvType, const std::string& rvID) {
     if (_rvType != rules().rvType || rvID != AdvertId()) return;
-    if (rules().rewardNeedsLock && !isLock) return;
+    // A reward for a station that is open, or opening, must not open it twice.
+    if (!isLock || unlocking_) return;
     Unlock(false);
 }
 
-// ---- entering -------------------------------------------------------------
+// ---- the player on the pad -----------------------------------------------------
 
-void UnlockPad::OnTriggerEnter(engine::Collider& other) {
-    if (isLock && IsPlayer(other)) Enter(other);
+bool UnlockPad::Listening(const engine::Collider& volume, const engine::Collider& other) const {
+    return isLock && !unlocking_ && IsPlayer(other) && IsPadVolume(volume) && inRunningLayout();
+}
+
+void UnlockPad::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
+    if (Listening(volume, other)) Enter(other);
+}
+
+void UnlockPad::OnVolumeStay(engine::Collider& volume, engine::Collider& other) {
+    if (Listening(volume, other)) PaymentTick();
+}
+
+void UnlockPad::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
+    if (Listening(volume, other)) Leave(other);
 }
 
 void UnlockPad::Enter(engine::Collider& other) {
@@ -177,6 +248,7 @@ void UnlockPad::Enter(engine::Collider& other) {
             RestartRamp(false);
             break;
     }
+    OnPadEnter();
 }
 
 UnlockPad::Side UnlockPad::ChooseSide(const engine::Vec3& playerPosition) {
@@ -213,53 +285,35 @@ engine::Image* UnlockPad::Ring(Side side) const {
     return side == Side::Money ? moneyTimer : side == Side::Advert ? adTimer : nullptr;
 }
 
+const char* UnlockPad::RingTag(Side side) {
+    return side == Side::Money ? kMoneyTimerTag : kAdTimerTag;
+}
+
 void UnlockPad::CancelRing(Side side) {
-    engine::Image* ring = Ring(side);
-    if (rules().rings == PadRings::PerImage) {
-        // The ring's own OnKill empties it.
-        if (ring) Tweens::KillTarget(ring->object());
-        return;
-    }
-    Tweens::Kill(side == Side::Money ? kMoneyTimerTag : kAdTimerTag);
-    if (ring && rules().emptyCancelledRing) ring->SetFillAmount(0.f);
+    PadRing::Cancel(Ring(side), rules(), RingTag(side));
 }
 
 void UnlockPad::StartRing(Side side) {
     const Side otherSide = side == Side::Money ? Side::Advert : Side::Money;
-    if (engine::Image* otherRing = Ring(otherSide)) otherRing->SetFillAmount(0.f);
+    if (engine::Image* otherRing = Ring(otherSide))
+        otherRing->SetFillAmount(PadRing::StartValue(rules()));
     CancelRing(otherSide);
     col = side;
 
     engine::Image* ring = Ring(side);
-    if (!ring) {
-        engine::LogError("UnlockPad '" + object().path() + "': the " +
-                         (side == Side::Money ? "moneyTimer" : "adTimer") +
-                         " ring is not set; point it at the side's radial Image");
+    if (!ring) return;  // the scene check makes advert pads carry both rings
+    if (side == Side::Money) {
+        PadRing::Start(*ring, rules(), RingTag(side), [this] { OnMoneyRingFull(); });
         return;
     }
-    if (rules().rings == PadRings::PerImage) Tweens::KillTarget(ring->object());
-    ring->SetFillAmount(0.f);
-    engine::TweenHandle fill =
-        Tweens::Float([ring] { return ring->fillAmount(); },
-                      [ring](float v) { ring->SetFillAmount(v); }, 1.f, kRingSeconds)
-            .SetEase(engine::Ease::Linear)
-            .SetTarget(ring->object());
-    if (rules().rings == PadRings::PerImage)
-        fill.OnKill([ring] { ring->SetFillAmount(0.f); });
-    else
-        fill.SetId(side == Side::Money ? kMoneyTimerTag : kAdTimerTag);
-    if (side == Side::Money) {
-        fill.OnComplete([this] { OnMoneyRingFull(); });
-    } else {
-        fill.OnComplete([this] {
-            if (_adManager)
-                _adManager->ShowRewardedAd(AdvertId(), rules().rvType);
-            else
-                engine::LogError("UnlockPad '" + object().path() +
-                                 "': no AdHandler in the scene, so no advert can be asked for; "
-                                 "add the AdHandler to the level scene");
-        });
-    }
+    PadRing::Start(*ring, rules(), RingTag(side), [this] {
+        if (_adManager)
+            _adManager->ShowRewardedAd(AdvertId(), rules().rvType);
+        else
+            engine::LogError("UnlockPad '" + object().path() +
+                             "': no AdHandler in the scene, so no advert can be asked for; "
+                             "add the AdHandler to the level scene");
+    });
 }
 
 void UnlockPad::OnMoneyRingFull() {
@@ -281,11 +335,13 @@ void UnlockPad::ShowNoMoneyNotice() {
 
 // ---- paying -----------------------------------------------------------------
 
-void UnlockPad::OnTriggerStay(engine::Collider& other) {
-    if (isLock && IsPlayer(other)) PaymentTick();
-}
-
 void UnlockPad::PaymentTick() {
+    // Standing in both halves of an advert pad is still one tick per step.
+    if (engine::World* w = world()) {
+        const uint64_t step = w->clock().physicsStepCount();
+        if (step == lastTickStep_) return;
+        lastTickStep_ = step;
+    }
     if (rules().correction != PadCorrection::None && balance() <= 0 && unlockMoney > 0 &&
         !isAdjust && (dontWantRV || !rules().correctionNeedsGate)) {
         isAdjust = true;
@@ -303,6 +359,7 @@ void UnlockPad::PaymentTick() {
     else
         RampTick();
     WriteLabels();
+    OnPaymentTick();
     if (unlockMoney <= 0) Unlock(true);
 }
 
@@ -321,9 +378,11 @@ void UnlockPad::SteppedTick() {
 }
 
 void UnlockPad::RampTick() {
-    // Overshoot below zero is left for the negative-balance correction.
-    const int step = _uiManager->unlockSpeed;
-    _uiManager->UnlockMoney();
+    // The ramp grows past what is left to pay: a tick takes the ramp's
+    // value but never more than the remaining price or the balance, so
+    // neither goes below zero and the player pays the price exactly.
+    const int step = std::min({_uiManager->unlockSpeed, unlockMoney, balance()});
+    SetBalance(balance() - step);
     unlockMoney -= step;
 }
 
@@ -334,10 +393,6 @@ void UnlockPad::WriteLabels() {
 }
 
 // ---- leaving ----------------------------------------------------------------
-
-void UnlockPad::OnTriggerExit(engine::Collider& other) {
-    if (isLock && IsPlayer(other)) Leave(other);
-}
 
 void UnlockPad::Leave(engine::Collider& other) {
     Tweens::Kill(kUnlockSpeedTag);
@@ -362,7 +417,78 @@ void UnlockPad::Leave(engine::Collider& other) {
 
 // ---- unlocking --------------------------------------------------------------
 
+void UnlockPad::After(float seconds, PadClock clock, std::function<void()> fn) {
+    if (seconds <= 0.f) {
+        fn();
+        return;
+    }
+    Tweens::DelayedCall(seconds, std::move(fn))
+        .SetRealTime(clock == PadClock::Real)
+        .SetTarget(object());
+}
+
+void UnlockPad::PlaceConfetti() {
+    engine::ParticleSystem* burst = confetti;
+    if (!burst && _gameManager) burst = _gameManager->confetti;
+    if (!burst) return;
+    engine::Vec3 at = burst->transform().position();
+    const engine::Vec3 here = transform().position();
+    switch (rules().confetti) {
+        case PadConfetti::InPlace:
+            break;
+        case PadConfetti::AlignX:
+            at.x = here.x;
+            break;
+        case PadConfetti::AlignZ:
+            at.z = here.z;
+            break;
+        case PadConfetti::AtStation:
+            at = here;
+            break;
+    }
+    burst->transform().SetPosition(at);
+    burst->Play();
+}
+
+void UnlockPad::PushPlayerAlong(PadAxis axis, float value) {
+    if (!_player) return;
+    engine::Vec3 to = _player->transform().position();
+    Along(to, axis) = value;
+    _player->SecurityScannerMove(to, pushMin, pushMax);
+}
+
+void UnlockPad::PushPlayer(bool paid) {
+    const PadRules& r = rules();
+    if (r.push == PadRoads::None || (r.push == PadRoads::Paid && !paid) || !_player) return;
+    engine::Vec3 station = transform().position();
+    engine::Vec3 player = _player->transform().position();
+    const float here = Along(station, r.pushAxis);
+    switch (r.pushTo) {
+        case PadPushTo::Station:
+            PushPlayerAlong(r.pushAxis, here + r.pushOffset);
+            break;
+        case PadPushTo::Scene:
+            PushPlayerAlong(r.pushAxis, pushTo);
+            break;
+        case PadPushTo::Beside:
+            PushPlayerAlong(r.pushAxis, here < Along(player, r.pushAxis) ? here + r.pushOffset
+                                                                         : here - r.pushOffset);
+            break;
+    }
+}
+
+void UnlockPad::HideGuide(bool paid, PadGuideAt at) const {
+    const PadRules& r = rules();
+    if (r.hideGuideAt != at || r.hideGuide == PadRoads::None) return;
+    if (r.hideGuide == PadRoads::Paid && !paid) return;
+    if (r.hideGuideOnLevel0Only && (!_gameManager || _gameManager->customLevel != 0)) return;
+    if (TutorialManager* guide = TutorialManager::Instance()) guide->HideLine();
+}
+
 void UnlockPad::Unlock(bool paid) {
+    if (!isLock || unlocking_) return;
+    unlocking_ = true;
+    OnUnlockStart(paid);
     if (_uiManager && _uiManager->moneyText)
         _uiManager->moneyText->SetText(Extentions::Abbreviate(balance()));
     if (_audioManager) {
@@ -370,50 +496,49 @@ void UnlockPad::Unlock(bool paid) {
         _audioManager->OnVibrate(engine::HapticKind::Selection);
     }
     if (rules().clearLockAtUnlock) isLock = false;
-
-    engine::ParticleSystem* burst = confetti;
-    if (!burst && _gameManager) burst = _gameManager->confetti;
-    if (burst) {
-        engine::Vec3 at = burst->transform().position();
-        const engine::Vec3 here = transform().position();
-        if (rules().confettiAxis == PadConfettiAxis::X)
-            at.x = here.x;
-        else
-            at.z = here.z;
-        burst->transform().SetPosition(at);
-        burst->Play();
-    }
-    if (paid) PushPlayer();
-    OnUnlocking(paid);
+    PlaceConfetti();
+    PushPlayer(paid);
 
     engine::SceneObject* model = UnlockedModel();
-    auto report = [this, paid] {
-        if (paid && rules().hideGuideWhenPaid)
-            if (TutorialManager* guide = TutorialManager::Instance()) guide->HideLine();
-        if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
-    };
-    auto reveal = [this, report] {
-        if (!rules().unlockStepAfterPop) UnlockStep();
-        OnPopStart();
-        if (rules().reportDelay > 0.f)
-            Tweens::DelayedCall(rules().reportDelay, report).SetTarget(object());
-        else
-            report();
-    };
-    auto afterPop = [this] {
-        if (!rules().unlockStepAfterPop) return;
-        Tweens::DelayedCall(rules().unlockStepDelay, [this] { UnlockStep(); }).SetTarget(object());
-    };
-    if (!model) {
-        reveal();
-        afterPop();
+    if (rules().pop == PadPop::None || !model) {
+        PopStarted(paid);
+        if (rules().stepAt == PadStepAt::PopEnd)
+            After(rules().stepDelay, rules().stepClock, [this] { RunUnlockStep(); });
         return;
     }
-    const engine::Vec3 full = model->transform().localScale();
+    const engine::Vec3 full =
+        rules().pop == PadPop::SceneScale ? model->transform().localScale() : rules().popScale;
     model->transform().SetLocalScale(engine::Vec3(0));
     Tweens::Scale(model->transform(), full, kPopSeconds)
         .SetEase(engine::Ease::OutBack)
         .SetTarget(*model)
-        .OnStart(reveal)
-        .OnComplete(afterPop);
+        .OnStart([this, paid] { PopStarted(paid); })
+        .OnComplete([this] {
+            if (rules().stepAt == PadStepAt::PopEnd)
+                After(rules().stepDelay, rules().stepClock, [this] { RunUnlockStep(); });
+        });
+}
+
+void UnlockPad::PopStarted(bool paid) {
+    Extentions::Hide(LockedModel());
+    Extentions::Show(UnlockedModel());
+    OnPopStart();
+    if (rules().stepAt == PadStepAt::PopStart)
+        After(rules().stepDelay, rules().stepClock, [this] { RunUnlockStep(); });
+    HideGuide(paid, PadGuideAt::PopStart);
+    After(rules().reportDelay, rules().reportClock, [this, paid] { Report(paid); });
+}
+
+void UnlockPad::RunUnlockStep() {
+    isLock = false;
+    unlocking_ = false;
+    // The advert half has done its part; the open station keeps only its own volumes.
+    if (advertCapable()) adTrigger->SetEnabled(false);
+    UnlockStep();
+}
+
+void UnlockPad::Report(bool paid) {
+    HideGuide(paid, PadGuideAt::Report);
+    if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
+    OnReported();
 }

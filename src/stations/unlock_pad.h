@@ -4,18 +4,30 @@
 // While the player stands on the pad the price is paid from the balance
 // (UIManager.money), one tick per physics step; an advert-capable pad has a
 // second half whose 1.5 s ring asks for a rewarded advert instead. At zero
-// (or on the matching reward) the station unlocks: sound, haptic, confetti,
-// its unlocked model pops up, its own unlock step runs, and 1 s later the
-// game manager counts the unlock. The price and locked state are loaded
-// from the station's record at start and saved on every save event.
+// (or on the matching reward, taken only while the station is locked) the
+// station unlocks: sound, haptic, confetti, the player pushed off, the
+// unlocked model's pop, the station's own unlock step, the guide line
+// hidden and the unlock reported to the game manager, each when the
+// station's kind says (PadRules; the game's kinds are in pad_kinds.h). The
+// state is loaded at start and saved on every save event, as a record or as
+// one lock key, as the kind says; a station that is unlocking already counts
+// as unlocked in what is saved.
 //
-// Stations derive from it (through ComponentOf) and name their PadRules;
-// they supply the record, the save key, the models, the unlock name and
-// their unlock step. The pad's volumes (`trigger`, `adTrigger`) must sit on
-// the station's own object, since trigger notifications reach the
-// behaviours of the collider's object. Everything referred to here belongs
-// to the scene.
+// Pads belong to a layout (`layout`, set in the scene); a pad of the layout
+// that is not running takes nothing. The pad's volumes (`trigger`,
+// `adTrigger`) must be colliders of the station's own object, since trigger
+// notifications reach the behaviours of the collider's object; the station's
+// other volumes (service spot, picking area...) fire on the same object, and
+// OnVolumeEnter/Stay/Exit tell the station which one it was.
+//
+// Stations derive from it (through ComponentOf), name their kind in rules()
+// and supply the record, the save key, the models, the unlock name and their
+// unlock step; the small hooks below let a kind add its own steps. A scene
+// that leaves out a part the pad needs does not load (SceneDataProblem).
+// Everything referred to here belongs to the scene.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +55,9 @@ public:
     static constexpr const char* kMoneyTimerTag = "MoneyTimer";
     static constexpr const char* kAdTimerTag = "AdTimer";
     static constexpr const char* kNotEnoughMoney = "Not Enough Money";
-    static constexpr float kRingSeconds = 1.5f;
     static constexpr float kPopSeconds = 0.7f;
+    // Every layout.
+    static constexpr int kAnyLayout = -1;
 
     // Which ring was started last.
     enum class Side { None, Money, Advert };
@@ -75,23 +88,39 @@ public:
     engine::ParticleSystem* confetti = nullptr;
     // The station's identity in save keys and advert requests ("CheckIn_1").
     std::string prefsName;
+    // The layout (0 departures, 1 arrivals) the station stands in.
+    int layout = kAnyLayout;
+    // The push's target coordinate when the kind takes it from the scene.
+    float pushTo = 0;
+    // The push moves the player when its z lies at or beyond either bound
+    // (Player::SecurityScannerMove).
+    float pushMin = 0;
+    float pushMax = 0;
 
     // How this kind of station's pad deviates from the common mechanism.
     virtual const PadRules& rules() const = 0;
-    // isAlsoRv on a class that offers adverts, with an advert half to stand on.
+    // isAlsoRv on a kind that offers adverts, with an advert half to stand on.
     bool advertCapable() const;
     // The id sent with this pad's rewarded requests.
     virtual std::string AdvertId() const { return prefsName; }
+    // The unlock sequence has started and the station is not yet open.
+    bool unlocking() const { return unlocking_; }
+    // What is saved as the lock: an unlocking station is saved open.
+    bool savedLock() const { return isLock && !unlocking_; }
+    // Whether the running layout is this pad's.
+    bool inRunningLayout() const;
 
-    // The handler of AdHandler._RvCallback: unlocks on this pad's own pair.
+    // The handler of AdHandler._RvCallback: unlocks on this pad's own pair,
+    // while the station is still locked.
     void WantRVUnlock(RVType _rvType, const std::string& rvID);
     void LoadData();
     void SaveData();
 
     void OnStart() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
+    void OnVolumeStay(engine::Collider& volume, engine::Collider& other) override;
+    void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
+    std::string SceneDataProblem() const override;
 
     template <class F>
     static void DeclareFields(F& f) {
@@ -103,7 +132,11 @@ public:
             .Field("adTimer", &UnlockPad::adTimer)
             .Field("isAlsoRv", &UnlockPad::isAlsoRv)
             .Field("confetti", &UnlockPad::confetti)
-            .Field("prefsName", &UnlockPad::prefsName);
+            .Field("prefsName", &UnlockPad::prefsName)
+            .Field("layout", &UnlockPad::layout)
+            .Field("pushTo", &UnlockPad::pushTo)
+            .Field("pushMin", &UnlockPad::pushMin)
+            .Field("pushMax", &UnlockPad::pushMax);
     }
 
 protected:
@@ -111,29 +144,39 @@ protected:
     // Copies carry settings; life-cycle state starts afresh.
     UnlockPad(const UnlockPad& other);
 
-    // The station's part.
+    // ---- the station's part ----
     virtual std::string SaveKey() const = 0;
     // Replaces the scene's record by `savedText` when it is not empty, then
-    // copies it into the pad (ReadUnlockRecord does the common fields).
+    // copies it into the pad (ReadUnlockRecord does the common fields). A
+    // kind kept as a lock key gets an empty text and copies its scene price.
     virtual void ReadRecord(std::string_view savedText) = 0;
     // The record as pretty-printed JSON, with the pad's state copied in.
     virtual std::string WriteRecord() = 0;
-    // The station's unlock step: at unlock, and at start when loaded unlocked.
+    // The station's unlock step: in the unlock sequence, and at start when
+    // loaded unlocked (then without sound, pop or report).
     virtual void UnlockStep() = 0;
     // What GameManager.UnlockingObjects is told, read when it is told.
     virtual std::string UnlockName() const = 0;
     // The model that pops up at unlock, and the one shown while locked.
     virtual engine::SceneObject* UnlockedModel() const = 0;
     virtual engine::SceneObject* LockedModel() const = 0;
-    // A paid unlock may push the player off the pad.
-    virtual void PushPlayer() {}
-    // Either road, right after the push: the station's own unlock steps.
-    virtual void OnUnlocking(bool /*paid*/) {}
-    // When the unlocked model starts to pop up.
+
+    // ---- hooks: a kind's own steps, all empty by default ----
+    // The player entered and the visit's floors are set (a lounge's ramp
+    // value, a duty-free shop's initial money).
+    virtual void OnPadEnter() {}
+    // After each payment tick, labels written (a lounge's tutorial price).
+    virtual void OnPaymentTick() {}
+    // First of the unlock sequence, on both roads.
+    virtual void OnUnlockStart(bool /*paid*/) {}
+    // When the pop starts, the models swapped, before the unlock step.
     virtual void OnPopStart() {}
-    // A station loaded locked shows its locked state: by default the locked
-    // model, the price and the pad volume.
-    virtual void ShowLockedState();
+    // Right after the unlock was reported.
+    virtual void OnReported() {}
+    // Moves the player off the pad as the rules say; `paid` tells the road.
+    virtual void PushPlayer(bool paid);
+    // Moves the player to `value` along `axis`, the other coordinates kept.
+    void PushPlayerAlong(PadAxis axis, float value);
 
     template <class R>
     void ReadUnlockRecord(std::string_view savedText, R& record) {
@@ -144,13 +187,15 @@ protected:
     template <class R>
     std::string WriteUnlockRecord(R& record) const {
         record.unlockMoney = unlockMoney;
-        record.isLock = isLock;
+        record.isLock = savedLock();
         return TAVRIN::JsonHelper::ToJson(record, true);
     }
 
     // The unlock sequence shared by the paid road and the advert road.
     void Unlock(bool paid);
     bool IsPlayer(const engine::Collider& other) const;
+    // `trigger` or an advert pad's `adTrigger`.
+    bool IsPadVolume(const engine::Collider& volume) const;
 
 private:
     void Enter(engine::Collider& other);
@@ -158,16 +203,30 @@ private:
     void SteppedTick();
     void RampTick();
     void Leave(engine::Collider& other);
+    // Whether the pad reacts to the player now.
+    bool Listening(const engine::Collider& volume, const engine::Collider& other) const;
     Side ChooseSide(const engine::Vec3& playerPosition);
     void StartRing(Side side);
     void CancelRing(Side side);
     engine::Image* Ring(Side side) const;
+    static const char* RingTag(Side side);
     void OnMoneyRingFull();
     void RestartRamp(bool smallAmount);
     void ShowNoMoneyNotice();
     void WriteLabels();
     int balance() const;
     void SetBalance(int value);
+    void PlaceConfetti();
+    void PopStarted(bool paid);
+    void RunUnlockStep();
+    void Report(bool paid);
+    void HideGuide(bool paid, PadGuideAt at) const;
+    // `fn` after `seconds` on `clock`, dying with the station's object.
+    void After(float seconds, PadClock clock, std::function<void()> fn);
 
     bool comesWithoutMoney_ = false;
+    bool unlocking_ = false;
+    // The physics step that took the last payment tick: one tick per step,
+    // whichever of the pad's volumes the player stands in.
+    uint64_t lastTickStep_ = ~uint64_t{0};
 };

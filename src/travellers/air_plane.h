@@ -1,15 +1,18 @@
 #pragma once
 // AirPlane: the aeroplane, goal of a departure trip and source of an arrival
 // trip, moving along an authored path. What exists so far is what the
-// camera's take-off shot hands over to: Takeoff rolls the aeroplane from a
-// fraction of its path to the end; and the flight's counts that boarding
-// travellers and loaded suitcases raise (`travellerCount`, `lauggageCount`)
-// with the guard that starts the take-off once (`isTakeOff`). Landing, the
-// stairs and door and the arriving travellers come with the aeroplane
-// cycle's own code. A scene singleton; it refers to its path follower,
-// which its scene owns.
+// camera's take-off shot hands over to (Takeoff rolls the aeroplane from a
+// fraction of its path to the end) and its hold, where the luggage car
+// meets it: on a departure trip the car loads suitcases in and counts them
+// in `lauggageCount`; on a return trip the car takes them out of
+// `lauggages`, counting `luggageCount` down. `isTakeOff` guards a departure
+// take-off against starting twice. Landing, boarding, the stairs and door,
+// the arriving travellers and the flight count come with the aeroplane
+// cycle's own code. A scene singleton; it refers to its path follower and
+// the suitcases in its hold, which its scene owns.
 
 #include <string_view>
+#include <vector>
 
 #include "framework/singleton.h"
 #include "platform/core/component.h"
@@ -22,9 +25,12 @@ public:
     static constexpr float kTakeoffSeconds = 5.5f;
 
     engine::PathFollower* pathFollower = nullptr;
-    // Travellers and suitcases aboard this flight.
+    // Travellers aboard this flight, and suitcases loaded on it.
     int travellerCount = 0;
     int lauggageCount = 0;
+    // Suitcases waiting in the hold on a return trip, and their count.
+    std::vector<engine::SceneObject*> lauggages;
+    int luggageCount = 0;
     bool isTakeOff = false;
 
     // Moves along the path from `start` (0..1) to its end, linearly.

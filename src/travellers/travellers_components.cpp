@@ -3,6 +3,7 @@
 #include "platform/data/component_registry.h"
 #include "travellers/air_plane.h"
 #include "travellers/bodyguard.h"
+#include "travellers/bus.h"
 #include "travellers/bus_driver.h"
 #include "travellers/bus_stop.h"
 #include "travellers/helicopter.h"
@@ -23,4 +24,5 @@ void RegisterTravellersComponents(engine::ComponentRegistry& registry) {
     registry.Register<Taxi>();
     registry.Register<AirPlane>();
     registry.Register<BusDriver>();
+    registry.Register<Bus>();
 }

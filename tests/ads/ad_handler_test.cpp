@@ -116,6 +116,21 @@ TEST_F(AdHandlerTest, ReviewIsRequestedOncePerInstallationOnRealTime) {
     EXPECT_EQ(services->localReview().requests(), 0);
 }
 
+TEST_F(AdHandlerTest, TheReviewWaitsForAFullScreenAdvertToClose) {
+    // At 120 s both the first interstitial and the review are due.
+    auto& adverts = services->localAdverts();
+    auto& review = services->localReview();
+    StepSeconds(120.5f);
+    ASSERT_EQ(adverts.showsStarted(engine::AdFormat::Interstitial), 1);
+    ASSERT_TRUE(adverts.showing().has_value());
+    EXPECT_EQ(review.launches(), 0) << "no review over the advert";
+    ASSERT_TRUE(host->StepUntil([&] { return !adverts.showing().has_value(); }, 10 * 60));
+    EXPECT_EQ(review.launches(), 0);
+    StepSeconds(0.5f);
+    EXPECT_EQ(review.launches(), 1) << "the review comes once the advert has closed";
+    EXPECT_FALSE(adverts.showing().has_value());
+}
+
 TEST(RvCallbackTest, RemovedHandlersHearNothingAndAddedOnesHearTheNextBroadcast) {
     RvCallback event;
     std::string heard;

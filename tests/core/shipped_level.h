@@ -8,6 +8,7 @@
 // Relaunch() quits properly first.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "core/all_components.h"
 #include "core/game_manager.h"
+#include "core/prefs_key.h"
 #include "core/save_store.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
@@ -39,7 +41,9 @@ class ShippedLevel : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("shipped_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps runs of the same test in other trees apart.
+        std::string name = std::string("shipped_") + info->test_suite_name() + "_" + info->name() +
+                           "_" + std::to_string(::getpid());
         std::replace(name.begin(), name.end(), '/', '_');
         folder = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder);
@@ -101,6 +105,15 @@ protected:
         store.reset();
         OpenStore();
         Launch(level);
+    }
+
+    // The save of a level whose luggage car and bus are bought, with
+    // `unlocks` done so that their pads' areas show.
+    static void SaveVehiclesBought(int unlocks) {
+        SaveStore::SetInt(PrefsKey::TotalUnlock, unlocks);
+        for (const char* type : {"LaggageCar", "Bus"})
+            SaveStore::SetString(std::string(PrefsKey::VehicalData) + type,
+                                 R"({"Items": {"unlockMoney": 0, "isLock": false}})");
     }
 
     engine::World& world() { return host->world(); }

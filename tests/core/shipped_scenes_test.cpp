@@ -27,6 +27,7 @@
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
 #include "player/player.h"
+#include "stations/unlock_pad.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST_F(ShippedScenes, EveryListedSceneLoadsAndRunsWithoutErrors) {
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->_LevelCameras.size(), 2u);
         EXPECT_NE(camera->target, nullptr);
+        // Both layouts stand in every level scene; each pad names its own,
+        // the one of the terminal or the unlock groups it stands in.
+        for (const UnlockPad* pad : host.world().FindBehaviours<UnlockPad>()) {
+            SCOPED_TRACE(pad->object().path());
+            const engine::SceneObject* top = &pad->object();
+            while (top->parent()) top = top->parent();
+            const std::string root = top->name();
+            EXPECT_EQ(pad->layout, root == "DeparturesTerminal" || root == "Layout0" ? 0 : 1);
+            EXPECT_TRUE(root == "DeparturesTerminal" || root == "Layout0" ||
+                        root == "ArrivalsTerminal" || root == "Layout1");
+        }
     }
 }
 

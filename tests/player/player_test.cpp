@@ -1,3 +1,9 @@
+#include <SDL.h>
+
+#include <ostream>
+#include <string>
+
+#include "core/main_camera.h"
 #include "framework/smooth_damp.h"
 #include "game_fixture.h"
 #include "player/vehical.h"
@@ -57,6 +63,67 @@ INSTANTIATE_TEST_SUITE_P(Sticks, DeadZoneTest,
                                            StickCase{0.f, -0.05f, false, 0.f},
                                            StickCase{1.f, 0.f, true, 90.f},
                                            StickCase{-0.6f, -0.6f, true, 225.f}));
+
+// A device pushing the player forward (+z), and letting go.
+struct Device {
+    const char* name;
+    void (*press)(engine::Input&, bool down);
+};
+
+void PrintTo(const Device& d, std::ostream* os) {
+    *os << d.name;
+}
+
+SDL_Event Key(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    return e;
+}
+
+SDL_Event Pad(bool down) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = down ? -32767 : 0;  // the stick's y grows downward
+    return e;
+}
+
+class ControlsHeldTest : public PlayerTest, public ::testing::WithParamInterface<Device> {};
+
+TEST_P(ControlsHeldTest, AHiddenJoystickHoldsThePlayerWhateverTheDevice) {
+    Build(0);
+    auto& joystick = world().CreateObject("Joystick");
+    ui->joyStick = &joystick;
+    Player& player = AddPlayer();
+    Step(30);
+    auto walked = [&](int frames) {
+        const engine::Vec3 from = player.transform().position();
+        Step(frames);
+        return player.transform().position().z - from.z;
+    };
+    GetParam().press(*input, true);
+    EXPECT_GT(walked(30), 2.f) << "the device walks the player";
+
+    // A camera reveal hides the joystick: the player stands still.
+    MainCamera::SetJoystickShown(false);
+    EXPECT_NEAR(walked(60), 0.f, 1e-4f);
+    EXPECT_EQ(player.anim->GetFloat("Locomotion"), 0.f);
+    MainCamera::SetJoystickShown(true);
+    EXPECT_GT(walked(30), 2.f) << "and walks again once the reveal is over";
+    GetParam().press(*input, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ControlsHeldTest,
+    ::testing::Values(
+        Device{"Keyboard", [](engine::Input& in, bool down) { in.OnEvent(Key(down)); }},
+        Device{"Gamepad", [](engine::Input& in, bool down) { in.OnEvent(Pad(down)); }},
+        Device{"Injected",
+               [](engine::Input& in, bool down) {
+                   in.InjectAxis(engine::Input::kVertical, down ? 1.f : 0.f);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, TheCapacityLabelFollowsAnUpgradeOfTheCarryEntry) {
     Build(0, 5);

@@ -69,12 +69,21 @@ TEST_F(TemplatesTest, ThePoolManagerTemplateFillsItsPoolsFromHiddenTemplates) {
     EXPECT_NE(pile->GetComponent<engine::BoxCollider>(), nullptr) << "a pile carries its trigger";
 }
 
-TEST_F(TemplatesTest, TheMoneyTrayTemplateIsFedAndEmptiedByThePlayer) {
+TEST_F(TemplatesTest, TheMoneyTrayTemplateStaysEmptyUntilPaidAndThePlayerEmptiesIt) {
     Build(0);
     MoneyStacker& tray = *Load("templates/money_tray.json").GetComponent<MoneyStacker>();
     EXPECT_EQ(tray.moneyGrid.size(), 6u);
-    StepSeconds(1.f);
-    EXPECT_EQ(tray.moneyCount, 5) << "the feeder pays five stacks the way a traveller does";
+    StepSeconds(10.f);
+    EXPECT_EQ(tray.moneyCount, 0) << "nothing in a shipped tray pays into it by itself";
+    // Five stacks paid the way a traveller pays them.
+    for (int i = 0; i < 5; ++i) {
+        Money* stack = TAVRIN::Pool(poolManager->moneyStacks, poolManager->moneyStacksTemplate,
+                                    tray.transform().position(), engine::kIdentityQuat);
+        ASSERT_NE(stack, nullptr);
+        stack->object().SetParent(tray.itemParent(), true);
+        tray.Deposit(*stack);
+    }
+    EXPECT_EQ(tray.moneyCount, 5);
     AddPlayer(tray.transform().position());
     StepSeconds(2.f);
     EXPECT_EQ(tray.moneyCount, 0);

@@ -51,6 +51,8 @@ struct FirstPad {
     const char* padPath;
     // Where a paid unlock leaves the player.
     float pushedToZ;
+    // The first pad of the other layout, which stands in the scene too.
+    const char* otherPadPath;
 };
 
 void PrintTo(const FirstPad& pad, std::ostream* os) {
@@ -250,11 +252,28 @@ TEST_P(FirstPadTest, StarterCashPaysTheFirstPadAndTheUnlockIsKept) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+TEST_P(FirstPadTest, TheOtherLayoutsFirstPadTakesNothing) {
+    engine::SceneObject* other = host->world().FindByPath(GetParam().otherPadPath);
+    ASSERT_NE(other, nullptr);
+    auto* otherStation = other->GetComponent<UnlockPad>();
+    ASSERT_NE(otherStation, nullptr);
+    const int price = otherStation->unlockMoney;
+    ui->money = 1000;
+    player->transform().SetPosition(other->transform().position());
+    host->StepSeconds(4.f);
+    EXPECT_TRUE(otherStation->isLock);
+    EXPECT_EQ(otherStation->unlockMoney, price);
+    EXPECT_EQ(ui->money, 1000);
+    EXPECT_EQ(GameManager::totalUnlock, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FirstPadTest,
-    ::testing::Values(
-        FirstPad{"CheckInCounter", 0, "DeparturesTerminal/CheckInArea_1/CheckInCounter_1", -26.f},
-        FirstPad{"Immigration", 1, "ArrivalsTerminal/ImmigrationArea_1/Immigration_1", 103.f}),
+    ::testing::Values(FirstPad{"CheckInCounter", 0,
+                               "DeparturesTerminal/CheckInArea_1/CheckInCounter_1", -26.f,
+                               "ArrivalsTerminal/ImmigrationArea_1/Immigration_1"},
+                      FirstPad{"Immigration", 1, "ArrivalsTerminal/ImmigrationArea_1/Immigration_1",
+                               103.f, "DeparturesTerminal/CheckInArea_1/CheckInCounter_1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
             {"type": "Immigration", "prefsName": "Immigration_1", "trigger": "/Desk1",
              "lockCheckIn": "/Desk1/Locked", "unlockCheckIn": "/Desk1/Desk",
              "counterEmployee": "/Desk1/Staff", "serviceSpotCenter": [0, 0, 0.16],
-             "serviceSpotSize": [2.96, 1, 3.88], "pushZ": 83, "pushMin": 99, "pushMax": 99,
+             "serviceSpotSize": [2.96, 1, 3.88], "pushTo": 83, "pushMin": 99, "pushMax": 99,
              "_ImmigrationData": {"unlockMoney": 30, "isLock": true, "isEmployeeLock": true}}],
          "children": [{"name": "Locked"}, {"name": "Desk", "active": false}, {"name": "Staff"}]},
         {"name": "Desk2", "position": [10, 0, 80],
@@ -72,7 +72,7 @@ protected:
             {"type": "Immigration", "prefsName": "Immigration_2", "trigger": "/Desk2",
              "lockCheckIn": "/Desk2/Locked", "unlockCheckIn": "/Desk2/Desk",
              "counterEmployee": "/Desk2/Staff", "serviceSpotCenter": [0, 0, 0.16],
-             "serviceSpotSize": [2.96, 1, 3.88], "pushZ": 83, "pushMin": 99, "pushMax": 99,
+             "serviceSpotSize": [2.96, 1, 3.88], "pushTo": 83, "pushMin": 99, "pushMax": 99,
              "_ImmigrationData": {"unlockMoney": 30, "isLock": true, "isEmployeeLock": false}}],
          "children": [{"name": "Locked"}, {"name": "Desk", "active": false},
                       {"name": "Staff", "active": false}]}]})";

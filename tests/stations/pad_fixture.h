@@ -1,8 +1,8 @@
 #pragma once
 // The pad tests' level: tests/fixtures/pad_station.json (the managers, a
 // player body, a check-in counter, an advert-capable pad and two lounges)
-// loaded into a headless world with the service stand-ins, on a save store
-// in a temporary folder. Restart() flushes the store and loads the scene
+// loaded into a headless world with the service stand-ins, on a plain and a
+// sealed save store in a temporary folder. Restart() flushes the store and loads the scene
 // again on it, as relaunching the game does.
 
 #include <gtest/gtest.h>
@@ -23,6 +23,8 @@
 #include "platform/data/component_registry.h"
 #include "platform/data/pref_store.h"
 #include "platform/data/scene_loader.h"
+#include "platform/data/secure_store.h"
+#include "platform/data/store_key.h"
 #include "platform/services/services.h"
 #include "stations/check_in_counter.h"
 #include "stations/test_station.h"
@@ -36,7 +38,9 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-        SaveStore::Install(store.get(), nullptr);
+        sealed =
+            std::make_unique<engine::SecureStore>(store->database(), engine::StoreKey::Generate());
+        SaveStore::Install(store.get(), sealed.get());
         RegisterAllComponents(registry);
         registry.Register<TestStation>();
         Load();
@@ -45,6 +49,7 @@ protected:
         host.reset();
         engine::Tweens::KillAll();
         SaveStore::Uninstall();
+        sealed.reset();
         store.reset();
         std::filesystem::remove_all(dir);
     }
@@ -74,6 +79,30 @@ protected:
         Load();
     }
 
+    // A station of `kind` named `name` at `position`, its pad a floor-thin
+    // 2 × 2 volume, price 30, with a locked and an unlocked model (the
+    // latter at scale 2 in the scene); `fields` adds to its component.
+    TestStation& AddStation(const std::string& name, const std::string& kind,
+                            const std::string& position, const std::string& fields = "") {
+        const std::string path = "/" + name;
+        const std::string scene =
+            R"({"name": "Kind", "objects": [{"name": ")" + name + R"(", "position": )" + position +
+            R"(, "components": [
+            {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.1, 0], "size": [2, 0.2, 2]},
+            {"type": "TestStation", "kind": ")" +
+            kind + R"(", "prefsName": ")" + name + R"(", "trigger": ")" + path +
+            R"(", "lockedModel": ")" + path + R"(/Locked", "unlockedModel": ")" + path +
+            R"(/Unlocked", "record": {"unlockMoney": 30, "isLock": true})" + fields + R"(}],
+            "children": [{"name": "Locked"},
+                         {"name": "Unlocked", "active": false, "scale": [2, 2, 2]}]}]})";
+        engine::SceneLoader loader(registry, std::string(AIRPORT_SOURCE_DIR) + "/assets");
+        world().AdoptAll(loader.LoadText(scene, name).roots);
+        Step();
+        auto* station = Station<TestStation>(name.c_str());
+        EXPECT_NE(station, nullptr) << name;
+        return *station;
+    }
+
     template <class T>
     T* Station(const char* name) {
         engine::SceneObject* o = world().FindByPath(name);
@@ -89,6 +118,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<engine::PrefStore> store;
+    std::unique_ptr<engine::SecureStore> sealed;
     engine::ComponentRegistry registry;
     std::unique_ptr<engine::HeadlessHost> host;
     engine::Services* services = nullptr;

@@ -56,6 +56,13 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // The same notifications with the collider of this object that took part
+    // (`volume`), for an object with several volumes that must tell them
+    // apart. The physics world calls these; by default each passes on to the
+    // one above, so a behaviour overrides whichever form it needs.
+    virtual void OnVolumeEnter(Collider& /*volume*/, Collider& other) { OnTriggerEnter(other); }
+    virtual void OnVolumeStay(Collider& /*volume*/, Collider& other) { OnTriggerStay(other); }
+    virtual void OnVolumeExit(Collider& /*volume*/, Collider& other) { OnTriggerExit(other); }
     virtual void OnControllerHit(const ControllerHit&) {}
 
     virtual void OnApplicationFocus(bool) {}

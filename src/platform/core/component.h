@@ -11,6 +11,7 @@
 // field is visited.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/fields.h"
@@ -49,6 +50,11 @@ public:
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void VisitReferences(ReferenceVisitor&) {}
+    // Asked once a whole scene is built and its references resolved: what
+    // this component cannot work without that the scene failed to give it,
+    // said so that the scene's author can fix it, or empty when all is
+    // there. A non-empty answer stops the scene from loading.
+    virtual std::string SceneDataProblem() const { return {}; }
 
     // Behaviours override these; plain components are always "enabled".
     virtual bool IsBehaviour() const { return false; }

@@ -8,6 +8,8 @@
 // positive yaw turns +z toward +x. The numbers are those of glm's rotation
 // formulas; only the renderer cares about handedness.
 
+#include <cstdint>
+
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,6 +36,15 @@ struct Color {
     static Color Lerp(const Color& a, const Color& b, float t) {
         return FromVec4(glm::mix(a.ToVec4(), b.ToVec4(), t));
     }
+};
+
+// RGBA with a byte per channel, 0..255; what a texture stores.
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color32() = default;
+    constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
+    friend bool operator==(const Color32&, const Color32&) = default;
 };
 
 inline constexpr Vec3 kForward{0, 0, 1};

@@ -119,6 +119,7 @@ public:
             for (const Json& def : *objs) BuildObject(def, nullptr, Source{&file, -1});
         }
         ResolveReferences();
+        for (const auto& root : roots_) CheckComponents(*root);
         out.roots = std::move(roots_);
         return out;
     }
@@ -520,6 +521,17 @@ private:
             at = found;
         }
         return at;
+    }
+
+    // Each component judges the values it was given, now that it has all of them.
+    void CheckComponents(const SceneObject& obj) const {
+        for (int i = 0; i < obj.componentCount(); ++i) {
+            const Component& c = obj.component(i);
+            if (std::string problem = c.SceneDataProblem(); !problem.empty())
+                throw SceneError(files_.sceneFile, ObjectPath(obj), std::string(c.TypeName()),
+                                 problem);
+        }
+        for (int i = 0; i < obj.childCount(); ++i) CheckComponents(obj.child(i));
     }
 
     void ResolveReferences() {

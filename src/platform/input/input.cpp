@@ -192,6 +192,9 @@ bool Input::OnEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
             keysDown_.insert(e.key.keysym.scancode);
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                backPressed_ = true;
             return false;
         case SDL_KEYUP:
             keysDown_.erase(e.key.keysym.scancode);
@@ -234,6 +237,10 @@ void Input::CloseController(int32_t instanceId) {
     SDL_GameControllerClose(it->second);
     controllers_.erase(it);
     stick_ = Vec2(0.f);
+}
+
+void Input::OnFrameEnd(World&) {
+    backPressed_ = false;
 }
 
 void Input::OnSceneUnloading(World&) {

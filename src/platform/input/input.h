@@ -9,6 +9,9 @@
 // layout sets. As the window's event sink after the Overlay, it sees only
 // presses that no overlay element took; those start the joystick.
 //
+// The back button, Esc on a keyboard and the back key of a phone, is read as
+// backPressed(): true during the frame after it went down.
+//
 // Taps for the autopilot and tests go through the same sinks as real ones:
 // InjectTap builds touch events and hands them to the Overlay first, then to
 // Input, exactly as the window host would.
@@ -61,6 +64,11 @@ public:
     void SetInverted(std::string_view name, bool inverted);
     bool inverted(std::string_view name) const;
 
+    // The back button went down since the last frame ended (Esc, a phone's
+    // back key, or InjectBack).
+    bool backPressed() const { return backPressed_; }
+    void InjectBack() { backPressed_ = true; }
+
     void InjectAxis(std::string_view name, float value);
     void ClearInjectedAxis(std::string_view name);
     void ClearInjected();
@@ -84,6 +92,7 @@ public:
 
     bool OnEvent(const SDL_Event& event) override;
     void OnSceneUnloading(World& world) override;
+    void OnFrameEnd(World& world) override;
 
     // Joysticks call these from their enable and disable hooks.
     void Register(Joystick& joystick);
@@ -111,6 +120,7 @@ private:
     float deadZone_ = 0.2f;
     bool controllersStarted_ = false;
     bool controllersFailed_ = false;
+    bool backPressed_ = false;
     mutable std::set<std::string, std::less<>> reportedNames_;
 };
 

@@ -255,13 +255,13 @@ struct PhysicsWorld::Impl {
             if (!b.isActiveAndEnabled()) continue;
             switch (kind) {
                 case EventKind::Enter:
-                    b.OnTriggerEnter(other);
+                    b.OnVolumeEnter(side, other);
                     break;
                 case EventKind::Stay:
-                    b.OnTriggerStay(other);
+                    b.OnVolumeStay(side, other);
                     break;
                 case EventKind::Exit:
-                    b.OnTriggerExit(other);
+                    b.OnVolumeExit(side, other);
                     break;
             }
         }

@@ -11,7 +11,8 @@
 //   2. colliders whose transform or fields changed are re-synced;
 //   3. trigger pairs are found and notified: exits first, then enters, then
 //      stays, each on the behaviours of both objects (the lower-numbered
-//      collider's object first). Notifications are collected before any is
+//      collider's object first), through Behaviour::OnVolumeEnter/Stay/Exit
+//      with that object's own collider of the pair. Notifications are collected before any is
 //      delivered, so handlers may hide, disable or destroy anything.
 //
 // Trigger pairs. A pair counts when one of its colliders is a trigger, the

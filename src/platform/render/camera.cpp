@@ -32,7 +32,7 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
     // Left-handed view space (+z forward) into GL clip space, depth -1..1.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(activeFieldOfView()), aspect(), nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreen(const Vec3& worldPoint) const {
@@ -56,7 +56,7 @@ Vec3 Camera::ScreenToWorld(const Vec3& screenPoint) const {
 Ray Camera::ScreenPointToRay(const Vec2& pixel) const {
     float ndcX = pixel.x / float(pixelWidth_) * 2.f - 1.f;
     float ndcY = 1.f - pixel.y / float(pixelHeight_) * 2.f;
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(activeFieldOfView()) * 0.5f);
     Vec3 local{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.f};
     const Transform& t = transform();
     return Ray{t.position(), glm::normalize(t.rotation() * local)};

@@ -28,6 +28,10 @@ public:
     static constexpr std::string_view kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60.f;  // vertical, degrees
+    // Vertical field of view while the viewport is wider than tall; 0 keeps
+    // `fieldOfView`. A narrower one in landscape keeps what is near the
+    // centre as large as in portrait, since the sides show more anyway.
+    float landscapeFieldOfView = 0.f;
     float nearClip = 0.3f;
     float farClip = 1000.f;
     Color clearColor{0.53f, 0.78f, 0.95f, 1.f};
@@ -40,6 +44,7 @@ public:
 
     static void DeclareFields(Fields<Camera>& f) {
         f.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("landscapeFieldOfView", &Camera::landscapeFieldOfView)
             .Field("nearClip", &Camera::nearClip)
             .Field("farClip", &Camera::farClip)
             .Field("clearColor", &Camera::clearColor)
@@ -51,6 +56,10 @@ public:
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     float aspect() const { return float(pixelWidth_) / float(pixelHeight_); }
+    // The vertical field of view in use for the current viewport.
+    float activeFieldOfView() const {
+        return aspect() > 1.f && landscapeFieldOfView > 0.f ? landscapeFieldOfView : fieldOfView;
+    }
 
     // World to view space: the inverse of the object's pose (scale ignored).
     Mat4 viewMatrix() const;

@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
             "EnabledOnPlainComponent",
             R"({"objects": [{"name": "A", "components": [{"type": "Desk", "enabled": false}]}]})",
             {"field 'Desk.enabled'", "not a behaviour"}},
+        BadCase{"ComponentRefusesItsValues",
+                R"({"objects": [{"name": "A", "children": [
+                    {"name": "B", "components": [{"type": "Tray", "items": -2}]}]}]})",
+                {"scene.json", "object '/A/B'", "field 'Tray'", "items is -2; give 0 or more"}},
         BadCase{"TemplateCycle",
                 R"({"objects": [{"template": "templates/loop.json"}]})",
                 {"templates/loop.json", "contains an instance of itself"}}),

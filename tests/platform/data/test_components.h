@@ -54,6 +54,9 @@ struct Tray : ComponentOf<Tray> {
             .Field("spot", &Tray::spot)
             .Field("stops", &Tray::stops);
     }
+    std::string SceneDataProblem() const override {
+        return items < 0 ? "items is " + std::to_string(items) + "; give 0 or more" : "";
+    }
 };
 
 // Records what it saw when it woke: whether the whole scene was there.

@@ -223,6 +223,26 @@ TEST_F(InputTest, InjectedValuesOverrideEveryDeviceUntilCleared) {
     ExpectAxes(Axes(), {-1, 0});  // the held D key, inverted
 }
 
+TEST_F(InputTest, EscAndThePhonesBackKeyPressBackForOneFrame) {
+    for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(input.backPressed());
+        Dispatch(Key(true, code));
+        EXPECT_TRUE(input.backPressed());
+        host.StepFrame();
+        EXPECT_FALSE(input.backPressed()) << "gone at the end of the frame, though still held";
+        SDL_Event repeat = Key(true, code);
+        repeat.key.repeat = 1;
+        Dispatch(repeat);
+        EXPECT_FALSE(input.backPressed()) << "a held key's repeats press nothing";
+        Dispatch(Key(false, code));
+    }
+    Dispatch(Key(true, SDL_SCANCODE_W));
+    EXPECT_FALSE(input.backPressed());
+    input.InjectBack();
+    EXPECT_TRUE(input.backPressed());
+}
+
 TEST_F(InputTest, InjectedTapsGoThroughTheOverlayFirst) {
     SceneObject& o = world.CreateObject("Close", &hud);
     auto& rect = o.AddComponent<RectElement>();

@@ -201,6 +201,37 @@ TEST_F(TriggerTest, ExitsComeBeforeEntersInOneStep) {
               (std::vector<std::string>{"enter:Pad", "exit:Pad", "enter:Pad2"}));
 }
 
+// Notes which of its object's volumes each notification came through.
+struct VolumeWitness : ComponentOf<VolumeWitness, Behaviour> {
+    static constexpr std::string_view kTypeName = "VolumeWitness";
+    std::vector<std::string> log;
+    static std::string Side(const Collider& volume) {
+        return static_cast<const BoxCollider&>(volume).center.x > 1.f ? "east" : "west";
+    }
+    void OnVolumeEnter(Collider& volume, Collider&) override {
+        log.push_back("enter:" + Side(volume));
+    }
+    void OnVolumeExit(Collider& volume, Collider&) override {
+        log.push_back("exit:" + Side(volume));
+    }
+};
+
+TEST_F(TriggerTest, AnObjectWithTwoVolumesIsToldWhichOneFired) {
+    // The pad's object gets a second volume east of the first; the player
+    // walks west to east through both.
+    auto& east = pad->object().AddComponent<BoxCollider>();
+    east.isTrigger = true;
+    east.size = Vec3(2, 1, 2);
+    east.center = Vec3(2, 0, 0);
+    auto& witness = pad->object().AddComponent<VolumeWitness>();
+    Walk(80);
+    EXPECT_EQ(witness.log,
+              (std::vector<std::string>{"enter:west", "enter:east", "exit:west", "exit:east"}));
+    // The one-argument form still hears every pair.
+    EXPECT_EQ(padLog->Transitions(), (std::vector<std::string>{"enter:Player", "enter:Player",
+                                                               "exit:Player", "exit:Player"}));
+}
+
 // Counts exits into a list that outlives the world.
 struct ExitWitness : ComponentOf<ExitWitness, Behaviour> {
     static constexpr std::string_view kTypeName = "ExitWitness";

@@ -63,6 +63,30 @@ TEST(CameraProjection, AxesFollowTheWorldConventions) {
     EXPECT_FALSE(Camera::IsBehind(centre));
 }
 
+TEST(CameraProjection, LandscapeUsesItsOwnFieldOfViewAndRaysAgree) {
+    HeadlessHost host;
+    Camera& cam = host.world().CreateObject("Cam").AddComponent<Camera>();
+    cam.fieldOfView = 44;
+    cam.landscapeFieldOfView = 34;
+    // A point one unit up at ten units ahead sits higher on a narrower lens.
+    auto heightOnScreen = [&](int w, int h) {
+        cam.SetViewportSize(w, h);
+        return float(h) / 2 - cam.WorldToScreen({0, 1, 10}).y;
+    };
+    const float portrait = heightOnScreen(540, 960);
+    EXPECT_EQ(cam.activeFieldOfView(), 44);
+    const float landscape = heightOnScreen(960, 540);
+    EXPECT_EQ(cam.activeFieldOfView(), 34);
+    const float expected = 270.f / std::tan(glm::radians(17.f)) / 10.f;
+    EXPECT_NEAR(landscape, expected, 0.05f);
+    EXPECT_NEAR(portrait, 480.f / std::tan(glm::radians(22.f)) / 10.f, 0.05f);
+    // Taps cast through the same lens.
+    Ray ray = cam.ScreenPointToRay({480, 270 - landscape});
+    EXPECT_NEAR(glm::distance(ray.GetPoint(std::sqrt(101.f)), Vec3(0, 1, 10)), 0, 1e-3f);
+    cam.landscapeFieldOfView = 0;
+    EXPECT_EQ(cam.activeFieldOfView(), 44) << "0 keeps the one field of view";
+}
+
 TEST(CameraMain, PrefersTheTaggedActiveCamera) {
     HeadlessHost host;
     World& w = host.world();
