@@ -104,10 +104,10 @@ engine::Vec3 Immigration::QueuePlace(int i) const {
 
 // ---- service ----------------------------------------------------------------------
 
-void Immigration::OnTravellerEnter(engine::Collider& other) {
+void Immigration::OnTravellerEnter(engine::Collider& volume, engine::Collider& other) {
+    if (&volume != travellerCheckInTrigger) return;
     Traveller* t = other.object().GetComponent<Traveller>();
-    if (!t || !travellerCheckInTrigger) return;
-    if (!other.bounds().Intersects(travellerCheckInTrigger->bounds())) return;
+    if (!t) return;
     if (t->_StopPoints != StopPoints::CheckIn) return;
     // Only this desk's head is served: a traveller who walks through the
     // volume on the way to its place (or to another desk) would be served

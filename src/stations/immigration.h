@@ -97,7 +97,7 @@ protected:
     std::string UnlockName() const override;
     void OnReported() override { StartService(); }
     float CollectJumpSeconds() const override { return 0.3f; }
-    void OnTravellerEnter(engine::Collider& other) override;
+    void OnTravellerEnter(engine::Collider& volume, engine::Collider& other) override;
     void OnPlayerLeave() override;
 
 private:
