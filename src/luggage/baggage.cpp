@@ -26,7 +26,9 @@ Baggage::Baggage(const Baggage& other)
       mr(other.mr),
       travellerPos(other.travellerPos),
       _MoneyStackers(other._MoneyStackers),
-      travellerWaitingCollider(other.travellerWaitingCollider) {}
+      travellerWaitingCollider(other.travellerWaitingCollider),
+      dutyFreeShopping(other.dutyFreeShopping),
+      taxiManager(other.taxiManager) {}
 
 void Baggage::DeclareFields(engine::Fields<Baggage>& f) {
     Singleton<Baggage>::DeclareFields(f);
@@ -36,8 +38,24 @@ void Baggage::DeclareFields(engine::Fields<Baggage>& f) {
         .Field("mr", &Baggage::mr)
         .Field("travellerPos", &Baggage::travellerPos)
         .Field("_MoneyStackers", &Baggage::_MoneyStackers)
-        .Field("travellerWaitingCollider", &Baggage::travellerWaitingCollider);
+        .Field("travellerWaitingCollider", &Baggage::travellerWaitingCollider)
+        .Field("dutyFreeShopping", &Baggage::dutyFreeShopping)
+        .Field("taxiManager", &Baggage::taxiManager);
 }
+
+namespace {
+// The onward station on `o`, or null (with a message) when it has none.
+ClaimOnward* OnwardOn(const engine::SceneObject* o, const Baggage& claim, const char* field) {
+    if (!o) return nullptr;
+    ClaimOnward* station = o->GetComponent<ClaimOnward>();
+    if (!station)
+        engine::LogError("Baggage on '" + claim.object().path() + "': " + field + " names '" +
+                         o->path() +
+                         "', which has no station that takes travellers from the claim; point "
+                         "it at the duty-free waiting area or the taxi manager");
+    return station;
+}
+}  // namespace
 
 void Baggage::OnStart() {
     if (points.size() < 2 || carouselPlaces <= 0 || beltSpeed <= 0.f)
@@ -50,6 +68,9 @@ void Baggage::OnStart() {
                          std::to_string(_MoneyStackers.size()) +
                          " money piles; give every place in travellerPos its pile");
     activeTravellers.assign(travellerPos.size(), nullptr);
+    if (ClaimOnward* d = OnwardOn(dutyFreeShopping, *this, "dutyFreeShopping"))
+        _DutyFreeShopping = d;
+    if (ClaimOnward* t = OnwardOn(taxiManager, *this, "taxiManager")) _TaxiManager = t;
     if (mr) {
         engine::Material& belt = mr->material(0);
         belt.SetTextureOffset("_MainTex", engine::Vec2(0.f));

@@ -76,10 +76,14 @@ public:
     int lauggageCount = 0;
     int luggageTaken = 0;
     bool isLock = true;
+    // The objects of the duty-free waiting area and the taxi manager, whose
+    // ClaimOnward components the claim takes at start.
+    engine::SceneObject* dutyFreeShopping = nullptr;
+    engine::SceneObject* taxiManager = nullptr;
     ClaimOnward* _DutyFreeShopping = nullptr;
     ClaimOnward* _TaxiManager = nullptr;
 
-    // The onward stations hand themselves over at their start.
+    // Replaces the onward stations the scene named.
     void SetDutyFree(ClaimOnward* station) { _DutyFreeShopping = station; }
     void SetTaxi(ClaimOnward* station) { _TaxiManager = station; }
 

@@ -276,4 +276,54 @@ INSTANTIATE_TEST_SUITE_P(Claim, BaggageLock,
                                            LockCase{"SavedOpen", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An onward station as a scene component.
+class TestTaxiStation : public engine::ComponentOf<TestTaxiStation, engine::Behaviour>,
+                        public ClaimOnward {
+public:
+    static constexpr std::string_view kTypeName = "TestTaxiStation";
+    bool HasRoom() const override { return true; }
+    void Receive(Traveller&) override {}
+    static void DeclareFields(engine::Fields<TestTaxiStation>&) {}
+};
+
+TEST(BaggageScene, TheClaimTakesTheOnwardStationsTheSceneNames) {
+    struct Case {
+        const char* taxi;
+        bool found;
+    };
+    for (const Case c : {Case{"/Taxi", true}, Case{"/NotAStation", false}}) {
+        SCOPED_TRACE(c.taxi);
+        engine::ComponentRegistry registry;
+        RegisterAllComponents(registry);
+        registry.Register<TestTaxiStation>();
+        std::vector<std::string> errors;
+        engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view m) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(m);
+        });
+        {
+            engine::HeadlessHost host(1);
+            engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
+            const std::string scene = std::string(R"({"name": "S", "objects": [
+                {"name": "Taxi", "components": [{"type": "TestTaxiStation"}]},
+                {"name": "NotAStation"},
+                {"name": "Claim", "components": [{"type": "Baggage", "carouselPlaces": 8,
+                  "beltSpeed": 2, "points": ["/Claim/A", "/Claim/B"], "taxiManager": ")") +
+                                      c.taxi + R"("}],
+                 "children": [{"name": "A"}, {"name": "B", "position": [1, 0, 0]}]}]})";
+            host.world().AdoptAll(loader.LoadText(scene, "claim").roots);
+            host.StepFrames(1);
+            const Baggage* claim = Baggage::Instance();
+            ASSERT_NE(claim, nullptr);
+            const ClaimOnward* want =
+                c.found ? host.world().FindByPath("Taxi")->GetComponent<TestTaxiStation>()
+                        : nullptr;
+            EXPECT_EQ(claim->_TaxiManager, want);
+            EXPECT_EQ(claim->_DutyFreeShopping, nullptr);
+            EXPECT_EQ(errors.empty(), c.found) << "naming an object without a station is reported";
+        }
+        engine::SetLogSink(std::move(old));
+        engine::Tweens::KillAll();
+    }
+}
+
 }  // namespace
