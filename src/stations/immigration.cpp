@@ -92,8 +92,9 @@ std::string Immigration::UnlockName() const {
 void Immigration::StartService() {
     if (serving_) return;
     serving_ = true;
-    // The queue head stays with the working desk model.
-    if (checkInPos && unlockCheckIn) checkInPos->object().SetParent(unlockCheckIn, true);
+    // The queue head stays where the scene put it, beside the desk: moving it
+    // under the desk model would divide by that model's scale, which is
+    // still near zero while its pop runs (the report comes on real time).
     StartRoutine(CheckTraveller());
 }
 

@@ -101,7 +101,7 @@ protected:
     void OnPlayerLeave() override;
 
 private:
-    // The service routine and the desk under its queue head, once.
+    // The service routine, once.
     void StartService();
     void FinishService(Traveller& t);
     void MoveQueueUp();
