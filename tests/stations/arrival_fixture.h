@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,12 @@ public:
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
         navigation = &w.AddSubsystem(std::make_unique<engine::Navigation>());
         engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
-        w.AdoptAll(loader.Load("../tests/fixtures/arrivals.json").roots);
+        // The fixture lies outside the asset root, which scene names may not
+        // leave; its text is read here and its templates come from the assets.
+        std::ifstream file(AIRPORT_SOURCE_DIR "/tests/fixtures/arrivals.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        w.AdoptAll(loader.LoadText(text.str(), "tests/fixtures/arrivals.json").roots);
         ASSERT_TRUE(navigation->Build(w)) << navigation->lastError();
         Step();
         gm = GameManager::Instance();
