@@ -1,7 +1,7 @@
-// Flights on the shipped departure level: a whole flight from check-in to
+// Flights on the shipped levels: a whole departure flight from check-in to
 // take-off, played with the joystick, in both orders of the last traveller
 // and the last suitcase; the level's end after its last flight; the
-// liveries in turn.
+// liveries in turn; the arrivals let out and their suitcases in the hold.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,48 @@ TEST_F(Flights, LiveriesAreUsedInTurn) {
     }
     EXPECT_EQ(used, (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(plane->totalTrip, plane->maxTrip - 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An arrival level: the landed aeroplane lets its travellers out to the bus
+// stop while the stop has room, and fills its hold with their suitcases.
+TEST_F(Flights, ArrivalsComeOutWhileTheStopHasRoomAndTheHoldFills) {
+    Launch(3);
+    Take();
+    ASSERT_TRUE(tm->returnFare);
+    tm->totalPassenger = 7;
+    stop->maxCount = 4;
+    ASSERT_TRUE(AtStand());
+    ASSERT_TRUE(Until([&] { return plane->lauggages.size() == 7u; }, 3.f));
+    auto under = [&](int anchor) {
+        return std::count_if(plane->lauggages.begin(), plane->lauggages.end(), [&](auto* l) {
+            return l->parent() == plane->lauggagePos[static_cast<size_t>(anchor)];
+        });
+    };
+    EXPECT_EQ(under(0), 3);
+    EXPECT_EQ(under(1), 4);
+
+    StepSeconds(3.f);
+    EXPECT_EQ(stop->count, 4);
+    EXPECT_EQ(stop->_Traveller.size(), 4u) << "three still wait inside for room";
+    const Traveller* newest = stop->_Traveller.front();
+    EXPECT_EQ(newest->_StopPoints, StopPoints::BusStop);
+    EXPECT_TRUE(plane->planePoint->activeSelf() == false) << "no boarding on an arrival trip";
+
+    stop->count = 2;
+    ASSERT_TRUE(Until([&] { return stop->_Traveller.size() == 6u; }, 3.f));
+    StepSeconds(1.f);
+    EXPECT_EQ(stop->count, 4);
+    EXPECT_EQ(stop->_Traveller.size(), 6u);
+    stop->count = 0;
+    ASSERT_TRUE(Until([&] { return stop->_Traveller.size() == 7u; }, 3.f));
+    StepSeconds(2.f);
+    EXPECT_EQ(stop->_Traveller.size(), 7u) << "the flight's seven, no more";
+    EXPECT_EQ(stop->count, 1);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace
