@@ -151,21 +151,18 @@ void UnlockPad::LoadData() {
             if (SaveStore::installed()) isLock = SaveStore::GetBool(SaveKey(), true);
             break;
     }
-    if (isLock)
-        ShowLockedState();
-    else
+    if (isLock) {
+        Extentions::Show(LockedModel());
+        Extentions::Hide(UnlockedModel());
+        if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
+        if (rules().enableTriggerAtLoad) {
+            if (trigger) trigger->SetEnabled(true);
+            if (advertCapable()) adTrigger->SetEnabled(true);
+        }
+    } else {
         UnlockStep();
-    dontWantRV = !isAlsoRv;
-}
-
-void UnlockPad::ShowLockedState() {
-    Extentions::Show(LockedModel());
-    Extentions::Hide(UnlockedModel());
-    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
-    if (rules().enableTriggerAtLoad) {
-        if (trigger) trigger->SetEnabled(true);
-        if (advertCapable()) adTrigger->SetEnabled(true);
     }
+    dontWantRV = !isAlsoRv;
 }
 
 void UnlockPad::SaveData() {
@@ -501,6 +498,10 @@ void UnlockPad::Unlock(bool paid) {
     if (rules().clearLockAtUnlock) isLock = false;
     PlaceConfetti();
     PushPlayer(paid);
+    // Owed from this moment (the station saves itself open while it
+    // unlocks): a save before the report must count it too.
+    owedReport_ =
+        _gameManager ? _gameManager->OweUnlockReport(object(), [this] { return UnlockName(); }) : 0;
 
     engine::SceneObject* model = UnlockedModel();
     if (rules().pop == PadPop::None || !model) {
@@ -542,6 +543,7 @@ void UnlockPad::RunUnlockStep() {
 
 void UnlockPad::Report(bool paid) {
     HideGuide(paid, PadGuideAt::Report);
-    if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
+    // Made now, unless a save already made it.
+    if (_gameManager) _gameManager->PayUnlockReport(owedReport_);
     OnReported();
 }

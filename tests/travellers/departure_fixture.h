@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +93,11 @@ protected:
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
         navigation = &w.AddSubsystem(std::make_unique<engine::Navigation>());
         engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
-        w.AdoptAll(loader.Load("../tests/fixtures/departure.json").roots);
+        // The fixture lies outside the asset root its templates come from.
+        std::ifstream file(AIRPORT_SOURCE_DIR "/tests/fixtures/departure.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        w.AdoptAll(loader.LoadText(text.str(), "departure.json").roots);
         ASSERT_TRUE(navigation->Build(w)) << navigation->lastError();
         Step();
         gm = GameManager::Instance();
