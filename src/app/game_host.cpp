@@ -463,11 +463,11 @@ void GameHost::PrintReport(bool goalReached) const {
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
-    // The level running now: its flights still to go, and whether its last
-    // take-off has happened.
+    // The level running now is complete: its last take-off has happened (the
+    // panel follows it 2 s later).
     const AirPlane* plane = game ? AirPlane::Instance() : nullptr;
-    if (plane) report["flightsLeft"] = plane->totalTrip;
-    report["completed"] = game != nullptr && ((plane && plane->levelCompleted) || panelShowing_);
+    report["flightsLeft"] = plane ? plane->totalTrip : 0;
+    report["completed"] = game != nullptr && (panelShowing_ || (plane && plane->levelCompleted));
     report["levelsCompleted"] = levelsCompleted_;
     WorldDigest digest;
     for (const engine::SceneObject* root : Roots())

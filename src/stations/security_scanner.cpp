@@ -16,13 +16,15 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/core/world.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "player/player.h"
-#include "stations/pad_kinds.h"
 #include "stations/lounge.h"
+#include "stations/pad_kinds.h"
 #include "travellers/bus_stop.h"
 #include "travellers/traveller.h"
 #include "travellers/traveller_manager.h"
@@ -42,9 +44,6 @@ constexpr float kSweepSeconds = 1.2f;
 constexpr float kBalloonHide = 1.f;
 constexpr float kPunch = 1.1f;
 constexpr float kPunchSeconds = 1.f;
-constexpr float kPushAside = 3.f;
-constexpr float kMoveMin = -19.f;
-constexpr float kMoveMax = -14.89f;
 constexpr float kLevelTwoMin = -13.f;
 constexpr float kLevelTwoMax = -7.f;
 constexpr float kLevelTwoBack = 2.f;
@@ -78,6 +77,19 @@ SecurityScanner::SecurityScanner(const SecurityScanner& other)
 
 const PadRules& SecurityScanner::rules() const {
     return lockAdd ? PadKinds::FirstScanner() : PadKinds::Scanner();
+}
+
+std::string SecurityScanner::SceneDataProblem() const {
+    if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
+    auto own = [this](const engine::BoxCollider* v) { return v && &v->object() == &object(); };
+    if (!own(gateTrigger) || !own(pickingArea))
+        return "gateTrigger and pickingArea must be BoxColliders of the scanner's own object, "
+               "whose behaviours hear their notifications";
+    if (!scanningPos || !lauggagePos || lauggageStockPos.size() != 2 || !lauggageStockPos[0] ||
+        !lauggageStockPos[1])
+        return "scanningPos, lauggagePos and two lauggageStockPos must be set for travellers "
+               "to pass and suitcases to stock";
+    return {};
 }
 
 void SecurityScanner::DeclareFields(engine::Fields<SecurityScanner>& f) {
@@ -125,28 +137,16 @@ void SecurityScanner::OnStart() {
     _luggageHelper = _gameManager ? _gameManager->_luggageHelper : nullptr;
     if (lockAdd && _travellerManager) _travellerManager->_SecurityScanner.push_back(this);
     LoadData();
+    // A locked scanner shows its pad only once the tutorial is past it (the
+    // game manager shows the first one's when the tutorial gets there).
+    if (isLock && SaveStore::GetInt(PrefsKey::TutorialComplete, 0) != 1)
+        Extentions::Hide(lockScanner);
     Extentions::Hide(timerBg);
     ChangeLight();
     if (_gameManager) {
         maxCount = _gameManager->securityCounts;
         luggageMaxCount = _gameManager->luggageCounts;
     }
-    if (!scanningPos || !gateTrigger || !lauggagePos || lauggageStockPos.size() < 2)
-        engine::LogError("SecurityScanner '" + object().path() +
-                         "': scanningPos, gateTrigger, lauggagePos and two lauggageStockPos "
-                         "must be set for travellers to pass and suitcases to stock");
-}
-
-void SecurityScanner::ShowLockedState() {
-    // The tutorial's scanner keeps its pad out of sight until the tutorial
-    // reaches it (the game manager shows it then); the pad volume keeps the
-    // state the scene gave it.
-    if (SaveStore::GetInt(PrefsKey::TutorialComplete, 0) == 1)
-        Extentions::Show(lockScanner);
-    else
-        Extentions::Hide(lockScanner);
-    Extentions::Hide(unlockScanner);
-    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
 }
 
 void SecurityScanner::UnlockStep() {
@@ -168,12 +168,14 @@ std::string SecurityScanner::UnlockName() const {
 }
 
 void SecurityScanner::PushPlayer(bool paid) {
+    // A paid unlock on level 2 first sets the player before the scanner;
+    // then, on both roads, beside it (MovePlayer: the kind's push).
     if (paid && _player && _gameManager && _gameManager->customLevel == kLevelTwo) {
         engine::Vec3 to = _player->transform().position();
         to.z = transform().position().z - kLevelTwoBack;
         _player->SecurityScannerMove(to, kLevelTwoMin, kLevelTwoMax);
     }
-    MovePlayer();
+    UnlockPad::PushPlayer(paid);
 }
 
 void SecurityScanner::OnUnlockStart(bool /*paid*/) {
@@ -182,16 +184,10 @@ void SecurityScanner::OnUnlockStart(bool /*paid*/) {
 
 void SecurityScanner::OnPopStart() {
     if (lockAdd && _player) _player->unlockScanner = false;
-    Extentions::Hide(lockScanner);
-    Extentions::Show(unlockScanner);
 }
 
 void SecurityScanner::MovePlayer() {
-    if (!_player) return;
-    engine::Vec3 to = _player->transform().position();
-    const float x = transform().position().x;
-    to.x = x < to.x ? x + kPushAside : x - kPushAside;
-    _player->SecurityScannerMove(to, kMoveMin, kMoveMax);
+    UnlockPad::PushPlayer(false);
 }
 
 // ---- the queue and the gate ------------------------------------------------------
@@ -211,15 +207,9 @@ CountData SecurityScanner::BusStopInit() const {
     return {room, "BusStop"};
 }
 
-void SecurityScanner::OnVolumeStay(engine::Collider& volume, engine::Collider& other) {
-    // The gate's volume works while the scanner is locked too; only the pad's
-    // own volumes take payment.
-    if (IsPadVolume(volume)) UnlockPad::OnVolumeStay(volume, other);
-}
-
 void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
     if (IsPlayer(other)) {
-        if (IsPadVolume(volume)) UnlockPad::OnVolumeEnter(volume, other);
+        UnlockPad::OnVolumeEnter(volume, other);
         if (&volume != pickingArea || pickingLauggage) return;
         if (!CarUnlocked()) {
             if (!lauggages.empty() && _uiManager) _uiManager->ShowNotification(kUnlockCarFirst);
@@ -232,8 +222,9 @@ void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& 
     Traveller* t = other.object().GetComponent<Traveller>();
     // Only at its own scanner's gate: a traveller walking past another
     // scanner, or along its own queue, is not let through there.
-    if (!t || t->isScanned || t->notTraveller || t->_SecurityScanner != this) return;
-    if (&volume != gateTrigger) return;
+    if (&volume != gateTrigger || !t || t->isScanned || t->notTraveller ||
+        t->_SecurityScanner != this)
+        return;
     t->isScanned = true;
     activeTraveller = t;
     CheckCountData = [this] { return BusStopInit(); };
@@ -482,7 +473,7 @@ void SecurityScanner::OnStopPicking() {
 
 void SecurityScanner::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
     if (!IsPlayer(other)) return;
-    if (IsPadVolume(volume)) UnlockPad::OnVolumeExit(volume, other);
+    UnlockPad::OnVolumeExit(volume, other);
     if (&volume != pickingArea) return;
     Tweens::Kill(kPickingTag);
     pickingLauggage = false;

@@ -127,10 +127,10 @@ public:
     bool CarHasRoom() const;
 
     const PadRules& rules() const override;
+    std::string SceneDataProblem() const override;
 
     void OnStart() override;
     void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
-    void OnVolumeStay(engine::Collider& volume, engine::Collider& other) override;
     void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
 
     static void DeclareFields(engine::Fields<SecurityScanner>& f);
@@ -147,12 +147,9 @@ protected:
     std::string UnlockName() const override;
     engine::SceneObject* UnlockedModel() const override { return unlockScanner; }
     engine::SceneObject* LockedModel() const override { return lockScanner; }
-    // A paid unlock on level 2 first moves the player behind the scanner;
-    // on both roads MovePlayer sets the player beside it.
     void PushPlayer(bool paid) override;
     void OnUnlockStart(bool paid) override;
     void OnPopStart() override;
-    void ShowLockedState() override;
 
 private:
     // Lets the front traveller through; false while it must wait.

@@ -151,21 +151,18 @@ void UnlockPad::LoadData() {
             if (SaveStore::installed()) isLock = SaveStore::GetBool(SaveKey(), true);
             break;
     }
-    if (isLock)
-        ShowLockedState();
-    else
+    if (isLock) {
+        Extentions::Show(LockedModel());
+        Extentions::Hide(UnlockedModel());
+        if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
+        if (rules().enableTriggerAtLoad) {
+            if (trigger) trigger->SetEnabled(true);
+            if (advertCapable()) adTrigger->SetEnabled(true);
+        }
+    } else {
         UnlockStep();
-    dontWantRV = !isAlsoRv;
-}
-
-void UnlockPad::ShowLockedState() {
-    Extentions::Show(LockedModel());
-    Extentions::Hide(UnlockedModel());
-    if (unlockMoneyText) unlockMoneyText->SetText(std::to_string(unlockMoney));
-    if (rules().enableTriggerAtLoad) {
-        if (trigger) trigger->SetEnabled(true);
-        if (advertCapable()) adTrigger->SetEnabled(true);
     }
+    dontWantRV = !isAlsoRv;
 }
 
 void UnlockPad::SaveData() {

@@ -178,9 +178,6 @@ protected:
     virtual void PushPlayer(bool paid);
     // Moves the player to `value` along `axis`, the other coordinates kept.
     void PushPlayerAlong(PadAxis axis, float value);
-    // A station loaded locked shows its locked state: by default the locked
-    // model, the price and (as the rules say) the pad volumes.
-    virtual void ShowLockedState();
 
     template <class R>
     void ReadUnlockRecord(std::string_view savedText, R& record) {

@@ -111,7 +111,11 @@ void Bus::OnStart() {
             if (self.Alive()) SetCapacityText(index, value);
         };
     }
-    if (_busStop) _busStop->maxCount = layout() == 1 ? kArrivalStopLimit : 2 * capacity();
+    if (_busStop) {
+        // The stop's bus is the scene's bus unless the scene names one.
+        if (!_busStop->_Bus) _busStop->_Bus = this;
+        _busStop->maxCount = layout() == 1 ? kArrivalStopLimit : 2 * capacity();
+    }
     TweenBus();
     isDriver = false;
     if (agent) agent->SetEnabled(false);

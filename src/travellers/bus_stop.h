@@ -39,6 +39,7 @@ public:
     engine::BoxCollider* _BoxCollider = nullptr;
     bool isBusFull = false;
     bool isBusEnter = false;
+    // The bus that takes the waiting travellers.
     Bus* _Bus = nullptr;
     // The boarding routine in progress, if any.
     engine::RoutineHandle _BusArrived;

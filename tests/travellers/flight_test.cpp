@@ -1,7 +1,7 @@
-// Flights on the shipped departure level: a whole flight from check-in to
+// Flights on the shipped levels: a whole departure flight from check-in to
 // take-off, played with the joystick, in both orders of the last traveller
 // and the last suitcase; the level's end after its last flight; the
-// liveries in turn.
+// liveries in turn; the arrivals let out and their suitcases in the hold.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     void Luggage() {
         // The scanner's picking area, then the luggage car parked short of
         // the aeroplane's unloading zone.
-        PutPlayer(scanner->transform().TransformPoint({-5.5f, 0.f, 3.3f}));
+        PutPlayer(scanner->transform().TransformPoint({-7.2f, 0.f, 1.5f}));
         ASSERT_TRUE(Until([&] { return static_cast<int>(p->lauggages.size()) == kFlight; }, 20.f))
             << "the player picked " << p->lauggages.size();
         Stick(0.f, 0.f);
@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(DriveInto(*bus, "Vehicles/BusZones/Pickup"));
         ASSERT_TRUE(Until([&] { return static_cast<int>(bus->_Traveller.size()) == kFlight; }, 40.f))
             << bus->_Traveller.size() << " aboard";
-        EXPECT_EQ(stop->count, 0) << "everyone sent to the stop got on";
+        EXPECT_EQ(stop->count, static_cast<int>(stop->_Traveller.size()))
+            << "each traveller who got on left the stop's count";
         PutVehicle(*bus, Where("Vehicles/BusZones/Drop") + engine::Vec3(0, 0, 9), 180.f);
         ASSERT_TRUE(DriveInto(*bus, "Vehicles/BusZones/Drop"));
         ASSERT_TRUE(Until([&] { return gm->travellerCounter == kFlight; }, 30.f))
@@ -117,5 +118,115 @@ INSTANTIATE_TEST_SUITE_P(Orders, FullFlight,
                          ::testing::Values(FlightCase{"TravellersLast", Last::Travellers},
                                            FlightCase{"LuggageLast", Last::Luggage}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class Flights : public FlightFixture {
+protected:
+    // The aeroplane stands open at its stand.
+    bool AtStand() {
+        return Until([&] { return plane->stairs->transform().localScale().y > 1.99f; }, 20.f);
+    }
+    // Every boarding and loading done, as the last of them would do it.
+    void TakeOff() {
+        plane->isTakeOff = true;
+        camera->OnTakingOff();
+    }
+    std::string Livery() {
+        const engine::Texture* t =
+            plane->mr->material(AirPlane::kBodyLiverySlot).GetTexture(AirPlane::kLiveryProperty);
+        return t ? t->name() : std::string();
+    }
+};
+
+struct EndCase {
+    int level;
+    bool guideEnds;
+};
+
+class LevelEnd : public Flights, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LevelEnd, TheLastTakeOffCompletesTheLevel) {
+    Launch(GetParam().level);
+    Take();
+    plane->totalTrip = plane->maxTrip = 1;
+    ASSERT_TRUE(AtStand());
+    TakeOff();
+    ASSERT_TRUE(Until([&] { return plane->levelCompleted; }, 15.f));
+    EXPECT_EQ(plane->totalTrip, 0);
+    EXPECT_FLOAT_EQ(plane->pathFollower->percent, 1.f) << "off the end of the path";
+    ASSERT_TRUE(Until([&] { return ui->levelCompleteUI->activeInHierarchy(); }, 3.f));
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::IsTutorialComplete, 0), GetParam().guideEnds ? 1 : 0);
+    StepSeconds(10.f);
+    EXPECT_FLOAT_EQ(plane->pathFollower->percent, 1.f) << "no flight after the last";
+    EXPECT_EQ(plane->randomTexureIndex, 0) << "no landing after the last";
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelEnd, ::testing::Values(EndCase{0, false}, EndCase{2, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(Flights, LiveriesAreUsedInTurn) {
+    Launch(0);
+    Take();
+    ASSERT_EQ(plane->planeTextures.size(), 3u);
+    std::vector<int> used;
+    for (int landing = 0; landing < 4; ++landing) {
+        SCOPED_TRACE("landing " + std::to_string(landing));
+        ASSERT_TRUE(AtStand());
+        used.push_back(plane->randomTexureIndex);
+        EXPECT_EQ(Livery(), plane->planeTextures[static_cast<size_t>(plane->randomTexureIndex)]);
+        if (landing < 3) {
+            TakeOff();
+            ASSERT_TRUE(Until([&] { return plane->stairs->transform().localScale().y < 0.01f; }, 5.f));
+        }
+    }
+    EXPECT_EQ(used, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(plane->totalTrip, plane->maxTrip - 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An arrival level: the landed aeroplane lets its travellers out to the bus
+// stop while the stop has room, and fills its hold with their suitcases.
+TEST_F(Flights, ArrivalsComeOutWhileTheStopHasRoomAndTheHoldFills) {
+    Launch(3);
+    Take();
+    ASSERT_TRUE(tm->returnFare);
+    tm->totalPassenger = 7;
+    stop->maxCount = 4;
+    ASSERT_TRUE(AtStand());
+    ASSERT_TRUE(Until([&] { return plane->lauggages.size() == 7u; }, 3.f));
+    auto under = [&](int anchor) {
+        return std::count_if(plane->lauggages.begin(), plane->lauggages.end(), [&](auto* l) {
+            return l->parent() == plane->lauggagePos[static_cast<size_t>(anchor)];
+        });
+    };
+    EXPECT_EQ(under(0), 3);
+    EXPECT_EQ(under(1), 4);
+
+    StepSeconds(3.f);
+    EXPECT_EQ(stop->count, 4);
+    EXPECT_EQ(stop->_Traveller.size(), 4u) << "three still wait inside for room";
+    const Traveller* newest = stop->_Traveller.front();
+    EXPECT_EQ(newest->_StopPoints, StopPoints::BusStop);
+    EXPECT_TRUE(plane->planePoint->activeSelf() == false) << "no boarding on an arrival trip";
+
+    stop->count = 2;
+    ASSERT_TRUE(Until([&] { return stop->_Traveller.size() == 6u; }, 3.f));
+    StepSeconds(1.f);
+    EXPECT_EQ(stop->count, 4);
+    EXPECT_EQ(stop->_Traveller.size(), 6u);
+    stop->count = 0;
+    ASSERT_TRUE(Until([&] { return stop->_Traveller.size() == 7u; }, 3.f));
+    StepSeconds(2.f);
+    EXPECT_EQ(stop->_Traveller.size(), 7u) << "the flight's seven, no more";
+    EXPECT_EQ(stop->count, 1);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
 
 }  // namespace
