@@ -12,6 +12,7 @@
 #include "platform/core/tweens.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_manager.h"
+#include "platform/navigation/navigation.h"
 #include "player/player.h"
 #include "stations/security_scanner.h"
 #include "travellers/bus_driver.h"
@@ -230,6 +231,9 @@ void GameManager::CafeReveal(const LevelUnlockObjects& luo) {
 
 void GameManager::ShowNextUnlock(const LevelUnlockObjects& luo) {
     RevealUpTo(luo, totalUnlock);
+    // What a group brings (desks, scanners, walls) is carved into the walkable
+    // ground only while shown.
+    if (auto* navigation = world()->GetSubsystem<engine::Navigation>()) navigation->Build(*world());
     if (level == 0) {
         if (totalUnlock == 2) {
             EnableFirstScannerTrigger();

@@ -9,6 +9,7 @@
 #include "platform/core/tweens.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "travellers/traveller.h"
 
 void Baggage::OnStart() {
     if (points.size() < 2 || carouselPlaces <= 0 || beltSpeed <= 0.f)
@@ -83,4 +84,15 @@ void Baggage::PlaceOnLoop(engine::Transform& t, float distance) const {
         if (glm::dot(flat, flat) > 1e-8f) t.SetRotation(engine::LookRotation(glm::normalize(flat)));
         return;
     }
+}
+
+void Baggage::LauggageTakken(engine::SceneObject& l, Traveller& t) {
+    luggageTraveller.push_back(&t);
+    activeLauggages.erase(std::remove(activeLauggages.begin(), activeLauggages.end(), &l),
+                          activeLauggages.end());
+    const auto place = std::find(activeTravellers.begin(), activeTravellers.end(), &t);
+    if (place == activeTravellers.end()) return;
+    const auto index = static_cast<size_t>(place - activeTravellers.begin());
+    t.luggageTakenIndex = static_cast<int>(index);
+    if (index < _MoneyStackers.size()) t._MoneyStacker = _MoneyStackers[index];
 }

@@ -1,15 +1,17 @@
 #pragma once
-// Baggage: the baggage claim of the arrivals terminal. What exists so far is
-// its delivery side: the luggage car drops the suitcases it brings from the
-// aeroplane here (OnPuttingLauggage). Up to `carouselPlaces` of them ride
-// the carousel's closed path at a time, started one second apart so they
-// spread along the loop; the rest wait where they landed until a place on
-// the carousel frees. The travellers' side (the places at the carousel,
-// taking a suitcase, paying, sending them on) and the claim's unlock pad
-// come with the claim's own code.
+// Baggage: the baggage claim of the arrivals terminal. Its delivery side:
+// the luggage car drops the suitcases it brings from the aeroplane here
+// (OnPuttingLauggage). Up to `carouselPlaces` of them ride the carousel's
+// closed path at a time, started one second apart so they spread along the
+// loop; the rest wait where they landed until a place on the carousel
+// frees. The side the traveller meets: the places at the carousel with
+// their money piles (`activeTravellers` by place index, `_MoneyStackers`),
+// the travellers who hold their suitcase and wait to be sent on
+// (`luggageTraveller`), and `luggageTaken`, the travellers of the flight who
+// have left with theirs.
 //
-// A scene singleton. It refers to the carousel's points and to the
-// suitcases it holds, which belong to the scene.
+// A scene singleton. It refers to the carousel's points, to the suitcases
+// it holds and to travellers and trays of the scene.
 
 #include <string_view>
 #include <vector>
@@ -18,6 +20,9 @@
 #include "platform/core/component.h"
 #include "platform/core/object_handle.h"
 #include "platform/core/transform.h"
+#include "player/money_stacker.h"
+
+class Traveller;
 
 class Baggage : public engine::ComponentOf<Baggage, Singleton<Baggage>> {
 public:
@@ -33,12 +38,19 @@ public:
     float beltSpeed = 0.f;
     // Suitcases delivered to the claim.
     int lauggageCount = 0;
+    std::vector<MoneyStacker*> _MoneyStackers;
+    std::vector<Traveller*> activeTravellers;
+    std::vector<Traveller*> luggageTraveller;
+    int luggageTaken = 0;
 
     // A suitcase has landed on the claim.
     void OnPuttingLauggage(engine::SceneObject& l);
     // Puts a suitcase on the carousel: it can be taken, and rides the loop
     // from its first point, facing along it.
     void AnimateLauggage(engine::SceneObject& l);
+    // `t` has taken `l`: the suitcase leaves the carousel, the traveller waits
+    // to be sent on and pays at its place's pile (its `luggageTakenIndex`).
+    void LauggageTakken(engine::SceneObject& l, Traveller& t);
 
     void OnStart() override;
     void OnUpdate() override;
@@ -47,8 +59,18 @@ public:
         Singleton<Baggage>::DeclareFields(f);
         f.Field("points", &Baggage::points)
             .Field("carouselPlaces", &Baggage::carouselPlaces)
-            .Field("beltSpeed", &Baggage::beltSpeed);
+            .Field("beltSpeed", &Baggage::beltSpeed)
+            .Field("_MoneyStackers", &Baggage::_MoneyStackers);
     }
+
+    Baggage() = default;
+    // A copy starts with an empty carousel.
+    Baggage(const Baggage& other)
+        : ComponentOf(other),
+          points(other.points),
+          carouselPlaces(other.carouselPlaces),
+          beltSpeed(other.beltSpeed),
+          _MoneyStackers(other._MoneyStackers) {}
 
 private:
     struct Rider {

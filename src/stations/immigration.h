@@ -47,4 +47,5 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
+    float CollectJumpSeconds() const override { return 0.3f; }
 };

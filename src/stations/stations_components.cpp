@@ -4,6 +4,7 @@
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
 #include "stations/immigration_manager.h"
+#include "stations/lounge.h"
 #include "stations/security_scanner.h"
 
 void RegisterStationsComponents(engine::ComponentRegistry& registry) {
@@ -11,4 +12,5 @@ void RegisterStationsComponents(engine::ComponentRegistry& registry) {
     registry.Register<CheckInCounter>();
     registry.Register<ImmigrationManager>();
     registry.Register<Immigration>();
+    registry.Register<Lounge>();
 }
