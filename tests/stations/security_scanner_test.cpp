@@ -213,7 +213,7 @@ TEST_F(ScannerFixture, TheTutorialsScannerTakesTravellersWhileLockedAndLetsThemT
     EXPECT_EQ(scanner->luggageCount, 0) << "a locked gate lets nobody through";
 
     ui->money = 200;
-    PlayerAt(scanner->transform().TransformPoint({-5.5f, 0.f, 3.3f}));
+    PlayerAt(scanner->transform().TransformPoint({-7.3f, 0.f, 1.5f}));
     ASSERT_TRUE(StepUntil([&] { return !scanner->isLock; }, 10.f));
     EXPECT_EQ(ui->money, 140);
     EXPECT_TRUE(scanner->unlockScanner->activeSelf());

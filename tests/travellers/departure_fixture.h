@@ -151,7 +151,7 @@ protected:
     // The player's service spot at the counter.
     void PlayerAtCounter() { PlayerAt(counter->transform().position() + engine::Vec3(0, 0, 0.5f)); }
     // Beside the scanner's stock, in its picking area.
-    void PlayerAtStock() { PlayerAt(scanner->transform().TransformPoint({-5.5f, 0.f, 3.2f})); }
+    void PlayerAtStock() { PlayerAt(scanner->transform().TransformPoint({-7.2f, 0.f, 1.5f})); }
 
     // The travellers spawned so far, in spawn order.
     std::vector<Traveller*> Spawned() const {
