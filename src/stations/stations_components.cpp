@@ -2,6 +2,8 @@
 
 #include "platform/data/component_registry.h"
 #include "stations/check_in_counter.h"
+#include "stations/duty_free_item.h"
+#include "stations/duty_free_shopping.h"
 #include "stations/immigration.h"
 #include "stations/immigration_manager.h"
 #include "stations/lounge.h"
@@ -13,4 +15,6 @@ void RegisterStationsComponents(engine::ComponentRegistry& registry) {
     registry.Register<ImmigrationManager>();
     registry.Register<Immigration>();
     registry.Register<Lounge>();
+    registry.Register<DutyFreeItem>();
+    registry.Register<DutyFreeShopping>();
 }

@@ -205,8 +205,8 @@ void Traveller::GotoScanner() {
     const bool alongZ = _gameManager && _gameManager->customLevel == 2;
     const engine::Vec3 step = alongZ ? -engine::kForward : engine::kRight;
     if (agent)
-        agent->SetDestination(scanner->QueuePlace(static_cast<int>(scanner->_Traveller.size()) - 1,
-                                                  step));
+        agent->SetDestination(
+            scanner->QueuePlace(static_cast<int>(scanner->_Traveller.size()) - 1, step));
     AnimateAgent(true);
     _StopPoints = StopPoints::SecurityScanner;
     scanner->count += 1;
@@ -260,7 +260,8 @@ engine::Routine Traveller::PayAtDesk(std::vector<engine::SceneObject*> destinati
             engine::kUp * (static_cast<float>(k / 2) * kDeskLayer);
         desk->moneyCount += 1;
         engine::ObjectHandle noteHandle = item.handle();
-        engine::ObjectHandle parentHandle = pileParent ? pileParent->handle() : engine::ObjectHandle();
+        engine::ObjectHandle parentHandle =
+            pileParent ? pileParent->handle() : engine::ObjectHandle();
         Tweens::Jump(item.transform(), target, 1.f, 1, kNoteJump)
             .SetTarget(item)
             .OnComplete([noteHandle, parentHandle] {
@@ -322,21 +323,20 @@ void Traveller::GiveMoney() {
     if (!_poolManager) return;
     const engine::Vec3 at = transform().position();
     for (int i = 0; i < moneySpawnCount; ++i) {
-        const engine::Quat turn =
-            isVIP ? engine::kIdentityQuat
-                  : engine::QuatFromEuler({Helper::RandomFloat(0.f, 360.f),
-                                           Helper::RandomFloat(0.f, 360.f),
-                                           Helper::RandomFloat(0.f, 360.f)});
+        const engine::Quat turn = isVIP ? engine::kIdentityQuat
+                                        : engine::QuatFromEuler({Helper::RandomFloat(0.f, 360.f),
+                                                                 Helper::RandomFloat(0.f, 360.f),
+                                                                 Helper::RandomFloat(0.f, 360.f)});
         engine::SceneObject* cash =
-            isVIP ? TAVRIN::Pool(_poolManager->gold, _poolManager->goldTemplate, PayPoint(), turn)
-                  : TAVRIN::Pool(_poolManager->money, _poolManager->moneyTemplate, PayPoint(),
-                                 turn);
+            isVIP
+                ? TAVRIN::Pool(_poolManager->gold, _poolManager->goldTemplate, PayPoint(), turn)
+                : TAVRIN::Pool(_poolManager->money, _poolManager->moneyTemplate, PayPoint(), turn);
         if (!cash) return;
         cash->SetParent(nullptr, true);
         const float r1 = Helper::RandomFloat(-1.5f, 0.f);
         const float r2 = Helper::RandomFloat(-1.5f, 1.5f);
-        const engine::Vec3 to = at + transform().forward() * r1 + transform().right() * r2 +
-                                engine::kUp * kScatterLift;
+        const engine::Vec3 to =
+            at + transform().forward() * r1 + transform().right() * r2 + engine::kUp * kScatterLift;
         engine::Transform* spin = &cash->transform();
         Tweens::Jump(cash->transform(), to, kScatterHeight, 2, kScatterJump)
             .SetTarget(*cash)
@@ -445,7 +445,8 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
             if (!self.Alive()) return;
             SetCarryWeight(1.f);
             isLauggageTaken = true;
-            if (engine::SceneObject* l = taken.Get(); l && _baggage) _baggage->LauggageTakken(*l, *this);
+            if (engine::SceneObject* l = taken.Get(); l && _baggage)
+                _baggage->LauggageTakken(*l, *this);
             PlayThumbsUp();
             StartRoutine(GiveMoneyStack(_MoneyStacker));
         });
@@ -465,8 +466,9 @@ void Traveller::Board() {
     if (_airPlane) _airPlane->travellerCount += 1;
     if (_gameManager) _gameManager->travellerCounter += 1;
     if (returnFare) {
-        if (_airPlane) SetTravellerSlider(_uiManager, _airPlane->travellerCount,
-                                          _travellerManager->totalPassenger);
+        if (_airPlane)
+            SetTravellerSlider(_uiManager, _airPlane->travellerCount,
+                               _travellerManager->totalPassenger);
     } else if (_gameManager) {
         SetTravellerSlider(_uiManager, _gameManager->travellerCounter,
                            _gameManager->maxTravellerCounter);
@@ -487,7 +489,8 @@ void Traveller::Board() {
 }
 
 void Traveller::CountAtExit() {
-    if (_gameManager && _gameManager->level != 0) CountArrivalLeft();
+    // A car-park customer (notTraveller) came by car, not off the flight.
+    if (_gameManager && _gameManager->level != 0 && !notTraveller) CountArrivalLeft();
     ResetTraveller();
 }
 
