@@ -20,11 +20,13 @@ struct ArrivalCase {
     const char* name;
     StopPoints stop;
     int level;
-    bool waits;       // the waiting effect plays 2.5 s after arriving
-    bool facesDesk;   // turned to world rotation zero
+    bool waits;      // the waiting effect plays 2.5 s after arriving
+    bool facesDesk;  // turned to world rotation zero
 };
 
-void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Arrival : public DepartureFixture, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -37,9 +39,12 @@ TEST_P(Arrival, HandlesItsStopOnce) {
     Step();
     // Walking along +x leaves it facing +x (yaw 90).
     Walk(t, {14.f, 0.f, -5.f}, c.stop);
-    ASSERT_TRUE(StepUntil([&] { return t.isPlayingPs || (c.stop == StopPoints::Walking &&
-                                                         Flat(t.transform().position(), {14, 0, -5}) < 0.1f); },
-                          6.f));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return t.isPlayingPs || (c.stop == StopPoints::Walking &&
+                                     Flat(t.transform().position(), {14, 0, -5}) < 0.1f);
+        },
+        6.f));
     Step();
     EXPECT_EQ(t.isPlayingPs, c.stop != StopPoints::Walking);
     EXPECT_FALSE(t.anim->GetBool("Walk"));
@@ -73,7 +78,9 @@ struct DeskCase {
     int overflow;  // notes turned into extraMoney
 };
 
-void PrintTo(const DeskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeskPayment : public DepartureFixture, public ::testing::WithParamInterface<DeskCase> {};
 
@@ -97,8 +104,9 @@ TEST_P(DeskPayment, FiveNotesOnTwoColumnsUpToOneHundred) {
         const Money* note = counter->moneyCountStack[i];
         EXPECT_EQ(note->isGold, gold);
         const int k = c.startCount + static_cast<int>(i);
-        const engine::Vec3 at = counter->moneyStack[static_cast<size_t>(k % 2)]->transform().position() +
-                                engine::kUp * (0.222f * static_cast<float>(k / 2));
+        const engine::Vec3 at =
+            counter->moneyStack[static_cast<size_t>(k % 2)]->transform().position() +
+            engine::kUp * (0.222f * static_cast<float>(k / 2));
         EXPECT_LT(glm::distance(note->transform().position(), at), 1e-3f) << "note " << k;
         EXPECT_NEAR(note->transform().eulerAngles().y, gold ? 90.f : 0.f, 0.5f);
     }
@@ -136,7 +144,9 @@ struct StackCase {
     int landed;
 };
 
-void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StackPayment : public DepartureFixture, public ::testing::WithParamInterface<StackCase> {};
 
@@ -160,14 +170,13 @@ TEST_P(StackPayment, FiveStacksLandInTheTrayThePaymentBeganWith) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trays, StackPayment,
-    ::testing::Values(StackCase{"Both", true, true, false, 5},
-                      StackCase{"OnlyPassed", false, true, false, 5},
-                      StackCase{"OnlySet", true, false, false, 5},
-                      StackCase{"Neither", false, false, false, 0},
-                      StackCase{"ResetWhilePaying", true, true, true, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trays, StackPayment,
+                         ::testing::Values(StackCase{"Both", true, true, false, 5},
+                                           StackCase{"OnlyPassed", false, true, false, 5},
+                                           StackCase{"OnlySet", true, false, false, 5},
+                                           StackCase{"Neither", false, false, false, 0},
+                                           StackCase{"ResetWhilePaying", true, true, true, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DepartureFixture, ASeatedTravellerLeavesAfterFiveSecondsOnlyWhenTheBusStopHasRoom) {
     Load();
@@ -220,7 +229,8 @@ TEST_F(DepartureFixture, TheFlightLeavesOnceItsTravellersAndSuitcasesAreAboard) 
         t.transform().SetPosition(gate + engine::Vec3(-4, 0, 0));
         Step();
         Walk(t, gate, StopPoints::Walking);
-        EXPECT_TRUE(StepUntil([&] { return !t.object().activeSelf(); }, 5.f)) << "boarded and hidden";
+        EXPECT_TRUE(StepUntil([&] { return !t.object().activeSelf(); }, 5.f))
+            << "boarded and hidden";
     };
     plane->lauggageCount = 1;
     board();
@@ -265,7 +275,9 @@ struct PoseCase {
     const char* part;
 };
 
-void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Poses : public DepartureFixture, public ::testing::WithParamInterface<PoseCase> {};
 
@@ -287,7 +299,8 @@ TEST_P(Poses, ShowOnTheFigure) {
         float widest = 0.f;
         for (int frame = 0; frame < 36; ++frame) {
             Step();
-            widest = std::max(widest, engine::AngleBetween(rest, part->transform().localRotation()));
+            widest =
+                std::max(widest, engine::AngleBetween(rest, part->transform().localRotation()));
         }
         EXPECT_GT(widest, 20.f);
     }
@@ -303,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Model/LeftLeg"},
         PoseCase{"Sit", [](Traveller& t) { t.anim->SetBool("Sit", true); }, "Model/RightLeg"},
-        PoseCase{"TakeItem", [](Traveller& t) { t.anim->SetTrigger("TakeItem"); }, "Model/Body/RightArm"},
+        PoseCase{"TakeItem", [](Traveller& t) { t.anim->SetTrigger("TakeItem"); },
+                 "Model/Body/RightArm"},
         PoseCase{"Carry", [](Traveller& t) { t.SetCarryWeight(1.f); }, "Model/Body/LeftArm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
