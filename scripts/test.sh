@@ -9,6 +9,11 @@ extra=()
 [ -n "${CI:-}" ] && extra+=(-DAIRPORT_WERROR=ON)
 cmake --preset "$preset" "${extra[@]}" >/dev/null
 cmake --build --preset "$preset"
+# The autopilot's whole-level plays run on the optimised executable.
+if [ "$preset" != release ]; then
+  cmake --preset release "${extra[@]}" >/dev/null
+  cmake --build --preset release --target airport
+fi
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" "$@"
 fi

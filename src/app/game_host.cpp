@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include "app/autopilot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +12,8 @@
 #include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/ui_manager.h"
 #include "core/save_store.h"
+#include "core/ui_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -52,8 +54,9 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     }
     auto it = settings.find("recordKey");
     if (it == settings.end() || !it->is_string()) {
-        error = file + ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
-                       "the output of: head -c 32 /dev/urandom | base64)";
+        error = file +
+                ": \"recordKey\" is missing; add 32 random bytes as base64 text (for example "
+                "the output of: head -c 32 /dev/urandom | base64)";
         return false;
     }
     std::string why;
@@ -77,7 +80,9 @@ std::string FindAssetRoot() {
 
 GameHost::GameHost(Options options) : options_(std::move(options)) {}
 
-GameHost::~GameHost() { Close(); }
+GameHost::~GameHost() {
+    Close();
+}
 
 bool GameHost::Open(std::string& error) {
     assetRoot_ = FindAssetRoot();
@@ -99,10 +104,23 @@ bool GameHost::Open(std::string& error) {
     prefs_ = std::make_unique<engine::PrefStore>(folder / engine::StoreDatabase::kFileName);
     secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
     SaveStore::Install(prefs_.get(), secure_.get());
+    if (options_.level) {
+        // Starting a level means a fresh save: a player's progress is never
+        // overwritten by a command line.
+        if (!prefs_->database().empty() || prefs_->recoveredFromDamage()) {
+            error = (folder / engine::StoreDatabase::kFileName).string() +
+                    " already holds a save; --level starts a level only on a fresh save, so "
+                    "that no progress is overwritten: give it an empty folder with --data-dir";
+            return false;
+        }
+        SaveStore::SetInt(PrefsKey::Level, *options_.level);
+        SaveStore::Flush();
+    }
 
     if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
-        error = "no display to open a window on; run it headless instead: airport --headless "
-                "--seconds 60 (or --frames N)";
+        error =
+            "no display to open a window on; run it headless instead: airport --headless "
+            "--seconds 60 (or --frames N)";
         return false;
     }
     world_ = std::make_unique<engine::World>();
@@ -117,6 +135,11 @@ bool GameHost::Open(std::string& error) {
     if (!scenes.LoadSceneList() || !scenes.LoadSceneNow(0)) {
         error = scenes.error();
         return false;
+    }
+    if (options_.autopilot) {
+        Autopilot::Settings settings;
+        settings.tapLevelComplete = options_.until != Until::LevelComplete;
+        autopilot_ = std::make_unique<Autopilot>(*world_, settings);
     }
     return true;
 }
@@ -141,15 +164,54 @@ bool GameHost::LimitReached() const {
     return false;
 }
 
+void GameHost::AfterFrame(int sceneBefore) {
+    const GameManager* game = GameManager::Instance();
+    const UIManager* hud = UIManager::Instance();
+    const bool showing =
+        game && hud && hud->levelCompleteUI && hud->levelCompleteUI->activeInHierarchy();
+    if (showing && !panelShowing_) {
+        ++levelsCompleted_;
+        lastLevelCompleted_ = game->customLevel;
+    }
+    panelShowing_ = showing;
+    // The loader has had a frame (its start clears the save for the next
+    // level) since the last level's panel was tapped.
+    const int scene = world_->GetSubsystem<engine::SceneManager>()->activeSceneIndex();
+    if (lastLevelCompleted_ == 3 && sceneBefore == 0 && scene == 0) backOnFirstLevel_ = true;
+    if (autopilot_) autopilot_->AfterFrame();
+}
+
+bool GameHost::GoalReached() const {
+    switch (options_.until) {
+        case Until::Limit:
+            return LimitReached();
+        case Until::LevelComplete:
+            return panelShowing_;
+        case Until::AllLevels:
+            return backOnFirstLevel_;
+    }
+    return false;
+}
+
+int GameHost::EndStatus() const {
+    if (GoalReached()) return kGoalReached;
+    // Closing the window is the player's way of ending a run without a limit.
+    if (options_.until == Until::Limit && !options_.frames && !options_.seconds)
+        return kGoalReached;
+    return kGoalNotReached;
+}
+
 int GameHost::RunHeadless() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     for (;;) {
+        const int sceneBefore = scenes.activeSceneIndex();
         world_->Frame(kHeadlessFrame);
         if (!scenes.error().empty()) {
             std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
             return kBadInput;
         }
-        if (LimitReached()) return kGoalReached;
+        AfterFrame(sceneBefore);
+        if (GoalReached() || LimitReached()) return EndStatus();
         if (world_->quitRequested()) return kGoalNotReached;
     }
 }
@@ -172,8 +234,12 @@ int GameHost::RunWindowed() {
         host.RemoveSink(*input);
         host.RemoveSink(*overlay);
     };
+    int sceneBefore = scenes.activeSceneIndex();
     run.shouldStop = [&](engine::World&) {
-        return !scenes.error().empty() || LimitReached();
+        if (!scenes.error().empty()) return true;
+        AfterFrame(sceneBefore);
+        sceneBefore = scenes.activeSceneIndex();
+        return GoalReached() || LimitReached();
     };
     try {
         engine::RunWindow(*world_, run);
@@ -188,9 +254,7 @@ int GameHost::RunWindowed() {
         std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
         return kBadInput;
     }
-    // Closing the window is the player's way of ending a run without a limit.
-    return LimitReached() || (!options_.frames && !options_.seconds) ? kGoalReached
-                                                                      : kGoalNotReached;
+    return EndStatus();
 }
 
 int GameHost::Run() {
@@ -211,6 +275,7 @@ int GameHost::Run() {
 void GameHost::Close() {
     if (closed_) return;
     closed_ = true;
+    autopilot_.reset();
     engine::DataAssetBase::SetQuitting(true);
     if (world_) engine::TweenEngine::Instance().KillAll();
     world_.reset();
@@ -243,13 +308,18 @@ void GameHost::PrintReport(bool goalReached) const {
         report["layout"] = level % 2;
     }
     report["money"] = hud ? hud->money : SaveStore::GetInt(PrefsKey::Money, 0);
-    report["totalUnlock"] = game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
+    report["totalUnlock"] =
+        game ? GameManager::totalUnlock : SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
     report["scene"] = world_->activeScene().buildIndex();
     report["frames"] = c.frameCount();
     report["gameSeconds"] = c.time();
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
+    // The level running now is complete: its last take-off has happened, and
+    // its panel shows.
+    report["completed"] = game != nullptr && panelShowing_;
+    report["levelsCompleted"] = levelsCompleted_;
     report["goalReached"] = goalReached;
     std::printf("%s\n", report.dump(2).c_str());
 }

@@ -6,6 +6,11 @@
 // of the command line is reached. At the end it sends the quit event (the
 // game saves), flushes the stores and prints the report.
 //
+// With --level the fresh save is told which level to open before the loader
+// reads it; a folder that already holds a save is refused. With --autopilot
+// the bot sets the next frame's input after every frame. The host watches
+// the level-complete panel for --until and the report.
+//
 // The host owns everything it builds; the world refers to the stores and the
 // services through the game's own access points.
 
@@ -24,6 +29,8 @@ class World;
 }  // namespace engine
 
 namespace app {
+
+class Autopilot;
 
 // Exit statuses of the executable.
 enum ExitStatus { kGoalReached = 0, kGoalNotReached = 1, kBadInput = 2 };
@@ -46,6 +53,13 @@ private:
     int RunHeadless();
     int RunWindowed();
     bool LimitReached() const;
+    // After a frame that began in scene `sceneBefore`: notes what the goals
+    // of --until and the report look at, and lets the autopilot choose the
+    // next frame's input.
+    void AfterFrame(int sceneBefore);
+    bool GoalReached() const;
+    // The status of a run that ended on its limit or its goal.
+    int EndStatus() const;
     void Close();
     void PrintReport(bool goalReached) const;
 
@@ -56,7 +70,14 @@ private:
     std::unique_ptr<engine::PrefStore> prefs_;
     std::unique_ptr<engine::SecureStore> secure_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<Autopilot> autopilot_;
     std::chrono::steady_clock::time_point started_;
+    // The level-complete panel shows now; the levels whose panel showed in
+    // this run; whether the loader has run after the last level's panel.
+    bool panelShowing_ = false;
+    int levelsCompleted_ = 0;
+    int lastLevelCompleted_ = -1;
+    bool backOnFirstLevel_ = false;
     bool closed_ = false;
 };
 

@@ -23,10 +23,15 @@ bool ParseDouble(const std::string& s, double& out) {
 std::string UsageText() {
     return "usage: airport [options]\n"
            "  --headless         run without a window (fixed 1/60 s frames)\n"
+           "  --autopilot        a bot plays, through the joystick and taps a player has\n"
            "  --seed N           seed of all game randomness (default 1)\n"
            "  --data-dir DIR     where saves and logs go (default: the user's data folder)\n"
+           "  --level N          start level N (0..3) on a fresh save (refused over a save)\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of real (headless: simulated) time\n"
+           "  --until GOAL       level-complete: stop when the level-complete panel shows;\n"
+           "                     all-levels: play on until every level is done and level 0\n"
+           "                     is back (the goal; --frames/--seconds bound the run)\n"
            "  --screenshot FILE  write a PNG of the last frame (window only)\n"
            "  --report           print a JSON summary on standard output at exit\n"
            "  --verbose          print diagnostic lines\n"
@@ -50,6 +55,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--report") {
             o.report = true;
         } else if (a == "--verbose") {
@@ -59,26 +66,51 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             int64_t n;
             if (!need(i, a, v)) break;
-            if (!ParseInt(v, n) || n < 0) r.error = "--seed takes a whole number >= 0, not '" + v + "'";
-            else o.seed = static_cast<uint64_t>(n);
+            if (!ParseInt(v, n) || n < 0)
+                r.error = "--seed takes a whole number >= 0, not '" + v + "'";
+            else
+                o.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
             if (!need(i, a, v)) break;
-            if (v.empty()) r.error = "--data-dir needs a folder path";
-            else o.dataDir = v;
+            if (v.empty())
+                r.error = "--data-dir needs a folder path";
+            else
+                o.dataDir = v;
         } else if (a == "--screenshot") {
             if (!need(i, a, v)) break;
-            if (v.empty()) r.error = "--screenshot needs a file path";
-            else o.screenshot = v;
+            if (v.empty())
+                r.error = "--screenshot needs a file path";
+            else
+                o.screenshot = v;
         } else if (a == "--frames") {
             int64_t n;
             if (!need(i, a, v)) break;
-            if (!ParseInt(v, n) || n <= 0) r.error = "--frames takes a whole number > 0, not '" + v + "'";
-            else o.frames = n;
+            if (!ParseInt(v, n) || n <= 0)
+                r.error = "--frames takes a whole number > 0, not '" + v + "'";
+            else
+                o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!need(i, a, v)) break;
-            if (!ParseDouble(v, s) || s <= 0) r.error = "--seconds takes a number > 0, not '" + v + "'";
-            else o.seconds = s;
+            if (!ParseDouble(v, s) || s <= 0)
+                r.error = "--seconds takes a number > 0, not '" + v + "'";
+            else
+                o.seconds = s;
+        } else if (a == "--level") {
+            int64_t n;
+            if (!need(i, a, v)) break;
+            if (!ParseInt(v, n) || n < 0 || n > 3)
+                r.error = "--level takes 0, 1, 2 or 3, not '" + v + "'";
+            else
+                o.level = static_cast<int>(n);
+        } else if (a == "--until") {
+            if (!need(i, a, v)) break;
+            if (v == "level-complete")
+                o.until = Until::LevelComplete;
+            else if (v == "all-levels")
+                o.until = Until::AllLevels;
+            else
+                r.error = "--until takes level-complete or all-levels, not '" + v + "'";
         } else {
             r.error = "unknown option '" + a + "'";
         }

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,67 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_airport.h"
 #include "platform/window/window_host.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the executable with `args` and extra environment entries ("K=V").
-Result RunAirport(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("airport_exe_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(dir);
-    std::vector<std::string> argStore{AIRPORT_EXE};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore(env);
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        const std::string key = entry.substr(0, entry.find('=') + 1);
-        bool overridden = false;
-        for (const auto& o : env) overridden = overridden || o.rfind(key, 0) == 0;
-        if (!overridden) envStore.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string outPath = (dir / "out").string(), errPath = (dir / "err").string();
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    Result r;
-    if (posix_spawn(&pid, AIRPORT_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    fs::remove_all(dir);
-    return r;
-}
+using airport_test::ReadFile;
+using airport_test::Result;
+using airport_test::RunAirport;
 
 class Executable : public ::testing::Test {
 protected:
@@ -153,6 +98,101 @@ TEST(ExecutableNoDisplay, SaysToRunHeadless) {
     Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+using airport_test::RunAirport;
+
+nlohmann::json Report(const airport_test::Result& r) {
+    auto j = nlohmann::json::parse(r.out, nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+// A copy of the game's assets whose level scenes are the fixture's small
+// level, where the level-complete panel shows from the start.
+fs::path LevelEndAssets(const fs::path& under) {
+    const fs::path assets = under / "assets";
+    fs::create_directories(under);
+    fs::copy(AIRPORT_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    fs::copy(AIRPORT_SOURCE_DIR "/tests/fixtures/level_end", assets,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return assets;
+}
+
+TEST_F(Executable, LevelStartsOnAFreshSaveAndNeverOverAnother) {
+    const struct {
+        int level, scene, layout;
+    } cases[] = {{1, 1, 1}, {2, 2, 0}, {3, 3, 1}};
+    for (const auto& c : cases) {
+        const fs::path folder = data / std::to_string(c.level);
+        Result r = RunAirport({"--headless", "--seconds", "8", "--report", "--level",
+                               std::to_string(c.level), "--data-dir", folder.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto report = Report(r);
+        EXPECT_EQ(report["level"], c.level);
+        EXPECT_EQ(report["scene"], c.scene) << "the loader opened the level's scene";
+        EXPECT_EQ(report["layout"], c.layout);
+    }
+    // The folder holds level 2's save now: another level is refused and the
+    // save is left as it was.
+    const fs::path played = data / "2";
+    Result refused = RunAirport({"--headless", "--frames", "5", "--level", "0", "--data-dir",
+                                 played.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("already holds a save"), std::string::npos) << refused.err;
+    Result after = RunAirport({"--headless", "--frames", "1", "--report", "--data-dir",
+                               played.string()});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(Report(after)["level"], 2);
+}
+
+TEST_F(Executable, UntilLevelCompleteEndsWhenThePanelShows) {
+    const fs::path assets = LevelEndAssets(data);
+    const std::vector<std::string> env{"AIRPORT_ASSETS=" + assets.string()};
+    // The panel shows: the goal is reached, and the bot leaves the control
+    // untapped, so the level is still the one completed.
+    Result shown = RunAirport({"--headless", "--autopilot", "--until", "level-complete",
+                               "--seconds", "30", "--report", "--data-dir",
+                               (data / "shown").string()},
+                              env);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    auto report = Report(shown);
+    EXPECT_EQ(report["completed"], true);
+    EXPECT_EQ(report["levelsCompleted"], 1);
+    EXPECT_EQ(report["level"], 0);
+    EXPECT_LT(report["gameSeconds"].get<double>(), 30.0);
+
+    // The real level 0 does not complete in five seconds: the bound comes first.
+    Result bound = RunAirport({"--headless", "--until", "level-complete", "--seconds", "5",
+                               "--report", "--data-dir", (data / "bound").string()});
+    EXPECT_EQ(bound.status, 1) << bound.err;
+    report = Report(bound);
+    EXPECT_EQ(report["completed"], false);
+    EXPECT_NEAR(report["gameSeconds"].get<double>(), 5.0, 0.02);
+}
+
+TEST_F(Executable, AllLevelsTapsThroughTheLoaderBackToLevelZero) {
+    const fs::path assets = LevelEndAssets(data);
+    const std::vector<std::string> env{"AIRPORT_ASSETS=" + assets.string()};
+    const fs::path folder = data / "save";
+    Result r = RunAirport({"--headless", "--autopilot", "--until", "all-levels", "--seconds",
+                           "120", "--report", "--data-dir", folder.string()},
+                          env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto report = Report(r);
+    EXPECT_EQ(report["levelsCompleted"], 4);
+    EXPECT_EQ(report["level"], 0);
+    EXPECT_EQ(report["scene"], 0) << "stopped in the loader, the save cleared for level 0";
+
+    // Nobody taps without the bot: the first panel stays and the bound ends the run.
+    Result untapped = RunAirport({"--headless", "--until", "all-levels", "--seconds", "20",
+                                  "--report", "--data-dir", (data / "untapped").string()},
+                                 env);
+    EXPECT_EQ(untapped.status, 1) << untapped.err;
+    EXPECT_EQ(Report(untapped)["levelsCompleted"], 1);
 }
 
 }  // namespace

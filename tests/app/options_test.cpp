@@ -16,6 +16,32 @@ TEST(Options, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.dataDir, "/tmp/a b");
     EXPECT_FALSE(r.options.seconds.has_value());
     EXPECT_DOUBLE_EQ(*ParseOptions({"--seconds", "2.5"}).options.seconds, 2.5);
+    EXPECT_FALSE(r.options.autopilot);
+    EXPECT_FALSE(r.options.level.has_value());
+    EXPECT_EQ(r.options.until, Until::Limit);
+}
+
+TEST(Options, WhoPlaysWhereAndUntilWhat) {
+    const struct {
+        std::vector<std::string> args;
+        bool autopilot;
+        std::optional<int> level;
+        Until until;
+    } cases[] = {
+        {{"--autopilot"}, true, std::nullopt, Until::Limit},
+        {{"--level", "0"}, false, 0, Until::Limit},
+        {{"--level", "3", "--autopilot"}, true, 3, Until::Limit},
+        {{"--until", "level-complete"}, false, std::nullopt, Until::LevelComplete},
+        {{"--headless", "--autopilot", "--level", "2", "--until", "all-levels", "--seconds", "9"},
+         true, 2, Until::AllLevels},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = ParseOptions(c.args);
+        ASSERT_EQ(r.error, "") << c.args.front();
+        EXPECT_EQ(r.options.autopilot, c.autopilot) << c.args.front();
+        EXPECT_EQ(r.options.level, c.level) << c.args.front();
+        EXPECT_EQ(r.options.until, c.until) << c.args.front();
+    }
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -30,6 +56,13 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--seconds", "nan"}, "--seconds takes a number > 0, not 'nan'"},
         {{"--data-dir", ""}, "--data-dir needs a folder path"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", "4"}, "--level takes 0, 1, 2 or 3, not '4'"},
+        {{"--level", "-1"}, "--level takes 0, 1, 2 or 3, not '-1'"},
+        {{"--level", "1.0"}, "--level takes 0, 1, 2 or 3, not '1.0'"},
+        {{"--until", "forever"}, "--until takes level-complete or all-levels, not 'forever'"},
+        {{"--headless", "--until", "level-complete"},
+         "--headless needs --frames N or --seconds S so that the run can end"},
         {{"--headless"}, "--headless needs --frames N or --seconds S so that the run can end"},
         {{"--headless", "--frames", "1", "--screenshot", "a.png"},
          "--screenshot needs a window; drop --headless to take one"},

@@ -69,6 +69,8 @@ public:
     const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
     // Keys changed since the last successful flush, over both tables.
     std::size_t pendingChanges() const;
+    // No key in either table.
+    bool empty() const { return plain_.values.empty() && sealed_.values.empty(); }
 
 private:
     struct Table {

@@ -1,0 +1,53 @@
+#pragma once
+// Goal: one named routine of the autopilot's plan ("collect cash", "pay
+// pad", "buy upgrade", "tap level complete", ...). Each frame the planner
+// hands the running goal what it sees and the steering; the goal steers,
+// taps or waits and says whether it runs on, is done or has failed. Its
+// end test is its own; its time-out (game seconds) is the planner's, so no
+// goal can hold the bot for ever. The factories below make the goals; the
+// planner owns the one that runs.
+
+#include <memory>
+#include <string>
+
+#include "app/autopilot_sight.h"
+
+namespace app {
+
+class Steering;
+
+class Goal {
+public:
+    enum class Status { Running, Done, Failed };
+
+    Goal(std::string name, float timeout) : name_(std::move(name)), timeout_(timeout) {}
+    virtual ~Goal() = default;
+    Goal(const Goal&) = delete;
+    Goal& operator=(const Goal&) = delete;
+
+    const std::string& name() const { return name_; }
+    float timeout() const { return timeout_; }
+
+    // One frame. `sight` is the latest look, with the player's position of
+    // this frame; `elapsed` the game seconds since the goal began.
+    virtual Status Step(const Sight& sight, Steering& steering, float elapsed) = 0;
+
+private:
+    std::string name_;
+    float timeout_;
+};
+
+// Walks over the cash lying at `at` until it is gone.
+std::unique_ptr<Goal> CollectCash(const engine::Vec3& at);
+// Stands in a cash tray until it is empty.
+std::unique_ptr<Goal> EmptyTray(const Sight::Tray& tray);
+// Stands on a pad's money half until it unlocks or the balance runs out.
+std::unique_ptr<Goal> PayPad(const Sight::Pad& pad);
+// Stands on the upgrade box until its panel opens, then buys `entry`.
+std::unique_ptr<Goal> BuyUpgrade(int entry);
+// Taps an overlay button once it shows (the level-complete control, GET OUT).
+std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button);
+// Lets go of the stick for a while.
+std::unique_ptr<Goal> Wait(float seconds);
+
+}  // namespace app

@@ -1,0 +1,69 @@
+// The autopilot end to end: the executable plays with --autopilot, and the
+// report and the save tell what the bot achieved. These runs use the
+// optimised executable (see tests/app/CMakeLists.txt).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/run_airport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+airport_test::Result Play(const std::vector<std::string>& args) {
+    if (!fs::exists(AIRPORT_PLAY_EXE))
+        ADD_FAILURE()
+            << AIRPORT_PLAY_EXE << " is missing; build it first: cmake --preset release "
+            << "&& cmake --build --preset release --target airport (scripts/test.sh does)";
+    return airport_test::RunExecutable(AIRPORT_PLAY_EXE, args);
+}
+
+nlohmann::json Report(const airport_test::Result& r) {
+    auto j = nlohmann::json::parse(r.out, nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+class Autopilot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() /
+               ("airport_bot_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+    }
+    void TearDown() override { fs::remove_all(data); }
+    fs::path Folder(const std::string& name) const { return data / name; }
+    fs::path data;
+};
+
+TEST_F(Autopilot, PicksUpTheStarterCashAndPaysTheFirstPadTheSameWayEachTime) {
+    const std::vector<std::string> args{"--headless", "--level", "0",        "--seconds", "40",
+                                        "--seed",     "5",       "--report", "--data-dir"};
+    auto withBot = args, again = args, without = args;
+    withBot.push_back(Folder("a").string());
+    again.push_back(Folder("b").string());
+    without.push_back(Folder("c").string());
+    withBot.insert(withBot.begin(), "--autopilot");
+    again.insert(again.begin(), "--autopilot");
+
+    const auto first = Play(withBot), second = Play(again), idle = Play(without);
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto played = Report(first);
+    EXPECT_GE(played["totalUnlock"].get<int>(), 1) << first.out;
+    EXPECT_EQ(Report(idle)["totalUnlock"], 0) << "nobody else pays the pad";
+
+    auto strip = [](nlohmann::json j) {
+        j.erase("wallSeconds");
+        j.erase("realSeconds");
+        return j.dump();
+    };
+    EXPECT_EQ(strip(played), strip(Report(second))) << "same seed, same run";
+}
+
+}  // namespace
