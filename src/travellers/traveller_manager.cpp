@@ -99,8 +99,8 @@ Traveller* TravellerManager::CreateTraveller(const Traveller* templ) {
                          "and bodyguard with hidden template objects");
         return nullptr;
     }
-    const engine::Vec3 at = boxCollider ? boxCollider->bounds().RandomPoint()
-                                        : transform().position();
+    const engine::Vec3 at =
+        boxCollider ? boxCollider->bounds().RandomPoint() : transform().position();
     engine::SceneObject& made =
         world()->Instantiate(templ->object(), at, engine::kIdentityQuat, travellerParent);
     made.SetActive(true);
@@ -123,8 +123,8 @@ void TravellerManager::GiveLauggage(Traveller& t) {
     l->transform().SetLocalPosition(hand->transform().localPosition());
     t.lauggage = l;
     if (luggageColors.empty()) return;
-    const engine::Color colour =
-        luggageColors[static_cast<size_t>(Helper::RandomInt(0, static_cast<int>(luggageColors.size())))];
+    const engine::Color colour = luggageColors[static_cast<size_t>(
+        Helper::RandomInt(0, static_cast<int>(luggageColors.size())))];
     if (auto* mesh = l->GetComponent<engine::MeshRenderer>())
         for (int slot : kLauggageColorSlots)
             if (slot < mesh->materialCount()) mesh->SetColor(colour, slot);
@@ -134,7 +134,8 @@ void TravellerManager::SendToQueue(Traveller& t, CheckInCounter& counter) {
     counter._Traveller.push_back(&t);
     t._CheckInCounter = &counter;
     if (t.agent)
-        t.agent->SetDestination(counter.QueuePlace(static_cast<int>(counter._Traveller.size()) - 1));
+        t.agent->SetDestination(
+            counter.QueuePlace(static_cast<int>(counter._Traveller.size()) - 1));
     t.AnimateAgent(true);
     t._StopPoints = StopPoints::CheckIn;
 }
@@ -146,8 +147,8 @@ Traveller* TravellerManager::CreateHelicopterVip(CheckInCounter& counter) {
     vip->SetCarryWeight(0.f);
     for (int i = 0; i < kBodyguards; ++i) {
         if (!bodyguard) break;
-        const engine::Vec3 at = boxCollider ? boxCollider->bounds().RandomPoint()
-                                            : transform().position();
+        const engine::Vec3 at =
+            boxCollider ? boxCollider->bounds().RandomPoint() : transform().position();
         engine::SceneObject& made =
             world()->Instantiate(bodyguard->object(), at, engine::kIdentityQuat, travellerParent);
         made.SetActive(true);

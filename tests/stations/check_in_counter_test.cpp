@@ -19,7 +19,9 @@ struct ServiceCase {
     bool served;
 };
 
-void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ServiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Service : public DepartureFixture, public ::testing::WithParamInterface<ServiceCase> {};
 
@@ -65,9 +67,9 @@ TEST_F(DepartureFixture, TheQueueRunsSouthAndMovesUpByWholePlaces) {
     for (size_t i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(counter->_Traveller[i - 1], before[i]);
-        EXPECT_LT(Flat(before[i]->transform().position(),
-                       counter->QueuePlace(static_cast<int>(i) - 1)),
-                  0.15f);
+        EXPECT_LT(
+            Flat(before[i]->transform().position(), counter->QueuePlace(static_cast<int>(i) - 1)),
+            0.15f);
     }
     EXPECT_EQ(counter->activeTraveller, before[1]) << "the next one has reached the desk";
 }
@@ -107,7 +109,9 @@ struct HookCase {
     bool tutorialDone;  // FirstScannerUnlock saved
 };
 
-void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TutorialHooks : public DepartureFixture, public ::testing::WithParamInterface<HookCase> {};
 

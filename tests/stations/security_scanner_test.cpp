@@ -36,7 +36,9 @@ struct BlockCase {
     Block block;
 };
 
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Blocked : public ScannerFixture, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -76,7 +78,9 @@ struct LoungeCase {
     bool open;
 };
 
-void PrintTo(const LoungeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoungeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AfterTheGate : public ScannerFixture, public ::testing::WithParamInterface<LoungeCase> {};
 
@@ -120,9 +124,9 @@ TEST_F(ScannerFixture, SuitcasesPileUpAlternatelyAndTheBeltStopsAfterTheLast) {
     const engine::Vec3 pile1 = scanner->lauggageStockPos[1]->transform().position();
     EXPECT_LT(glm::distance(scanner->lauggages[0]->transform().position(), pile0), 1e-3f);
     EXPECT_LT(glm::distance(scanner->lauggages[1]->transform().position(), pile1), 1e-3f);
-    EXPECT_LT(glm::distance(scanner->lauggages[2]->transform().position(),
-                            pile0 + engine::kUp * 0.322f),
-              1e-3f);
+    EXPECT_LT(
+        glm::distance(scanner->lauggages[2]->transform().position(), pile0 + engine::kUp * 0.322f),
+        1e-3f);
 
     engine::Material& belt = scanner->mr->material(1);
     const engine::Vec2 stopped = belt.GetTextureOffset("_MainTex");
@@ -144,11 +148,13 @@ struct PickCase {
     int helper, carried, car;  // suitcases held before picking
     int capacity;              // the player's
     int picked;
-    bool notice;  // "Empty LuggageCar first"
+    bool notice;   // "Empty LuggageCar first"
     bool waiting;  // still picking: it waits for more suitcases
 };
 
-void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Picking : public ScannerFixture, public ::testing::WithParamInterface<PickCase> {};
 
@@ -172,15 +178,14 @@ TEST_P(Picking, StopsAtThePlayersOrTheCarsRoom) {
     EXPECT_EQ(Notice() == SecurityScanner::kEmptyCarFirst, c.notice);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, Picking,
-    ::testing::Values(
-        // Helper 2 + player 3 + car 5 fill the car's 10: nothing more.
-        PickCase{"CarFullWithHelperAndPlayer", 2, 3, 5, 5, 0, true, false},
-        PickCase{"CarFillsUp", 0, 0, 8, 5, 2, true, false},
-        PickCase{"PlayerFull", 0, 0, 0, 2, 2, false, false},
-        PickCase{"StockRunsOut", 0, 0, 0, 5, 4, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, Picking,
+                         ::testing::Values(
+                             // Helper 2 + player 3 + car 5 fill the car's 10: nothing more.
+                             PickCase{"CarFullWithHelperAndPlayer", 2, 3, 5, 5, 0, true, false},
+                             PickCase{"CarFillsUp", 0, 0, 8, 5, 2, true, false},
+                             PickCase{"PlayerFull", 0, 0, 0, 2, 2, false, false},
+                             PickCase{"StockRunsOut", 0, 0, 0, 5, 4, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScannerFixture, NoPickingBeforeTheLuggageCarIsBought) {
     Load();

@@ -75,6 +75,10 @@ public:
     // only gets close to an unreachable `to` ends at that closest point.
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
 
+    // The Detour mesh itself (null before a Build): for measuring the crowd
+    // against a bare DetourCrowd on the very same mesh.
+    const dtNavMesh* detourMesh() const { return mesh_.get(); }
+
     // Agents moving in the crowd now, and the crowd's current room.
     int crowdAgentCount() const;
     int crowdCapacity() const { return capacity_; }
