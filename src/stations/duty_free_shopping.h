@@ -5,13 +5,15 @@
 // room are chosen with equal chance) and walks on to it. Shops are chosen
 // whether or not they are open: a level lists only shops its players buy.
 //
-// A scene singleton referring to the scene's shops, its waiting area and
-// the travellers waiting in it.
+// It is one of the baggage claim's two ways on (ClaimOnward). A scene
+// singleton referring to the scene's shops, its waiting area and the
+// travellers waiting in it.
 
 #include <string_view>
 #include <vector>
 
 #include "framework/singleton.h"
+#include "luggage/claim_onward.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -21,7 +23,8 @@ class BoxCollider;
 class DutyFreeItem;
 class Traveller;
 
-class DutyFreeShopping : public engine::ComponentOf<DutyFreeShopping, Singleton<DutyFreeShopping>> {
+class DutyFreeShopping : public engine::ComponentOf<DutyFreeShopping, Singleton<DutyFreeShopping>>,
+                         public ClaimOnward {
 public:
     static constexpr std::string_view kTypeName = "DutyFreeShopping";
 
@@ -39,6 +42,10 @@ public:
     bool CheckCount();
     // Waits for a shop with room and sends `t` there.
     engine::Routine QueueTraveller(Traveller* t);
+
+    // The claim's view: room in the waiting area, and sending `t` there.
+    bool HasRoom() const override { return queueCount < queueMaxCount; }
+    void Receive(Traveller& t) override { GotoQueuePoint(&t); }
 
     std::string SceneDataProblem() const override;
 

@@ -6,13 +6,15 @@
 // not: a level lists only ranks its players buy. It also holds `exitPoint`,
 // where travellers leaving on foot after shopping walk out.
 //
-// A scene singleton referring to the scene's ranks, its waiting area, the
-// walk-out point and the travellers waiting in the area.
+// It is one of the baggage claim's two ways on (ClaimOnward). A scene
+// singleton referring to the scene's ranks, its waiting area, the walk-out
+// point and the travellers waiting in the area.
 
 #include <string_view>
 #include <vector>
 
 #include "framework/singleton.h"
+#include "luggage/claim_onward.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -23,7 +25,8 @@ class SceneObject;
 class Taxi;
 class Traveller;
 
-class TaxiManager : public engine::ComponentOf<TaxiManager, Singleton<TaxiManager>> {
+class TaxiManager : public engine::ComponentOf<TaxiManager, Singleton<TaxiManager>>,
+                    public ClaimOnward {
 public:
     static constexpr std::string_view kTypeName = "TaxiManager";
     static constexpr float kRetry = 0.5f;
@@ -47,6 +50,10 @@ public:
     // Puts `t` straight into the line of the first rank with room, trying
     // again every half second while none has.
     engine::Routine OnArrvingTraveller(Traveller* t);
+
+    // The claim's view: room in the waiting area, and sending `t` there.
+    bool HasRoom() const override { return queueCount < queueMaxCount; }
+    void Receive(Traveller& t) override { GotoTaxiQueue(&t); }
 
     void OnStart() override;
     std::string SceneDataProblem() const override;

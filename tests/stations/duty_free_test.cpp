@@ -10,17 +10,17 @@
 #include "player/money_stacker.h"
 #include "stations/duty_free_item.h"
 #include "stations/duty_free_shopping.h"
-#include "travellers/arrival_fixture.h"
+#include "travellers/arrival_road_fixture.h"
 #include "travellers/taxi_manager.h"
 
 namespace {
 
 const char* const kShops[] = {"Cosmetics", "Purse", "Cloths", "Baverages"};
 
-class DutyFreeTest : public ArrivalFixture {
+class DutyFreeTest : public ArrivalRoadFixture {
 protected:
     void SetUp() override {
-        ArrivalFixture::SetUp();
+        ArrivalRoadFixture::SetUp();
         Load();
         Grab();
     }

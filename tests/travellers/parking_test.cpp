@@ -6,15 +6,15 @@
 #include "platform/navigation/path_follower.h"
 #include "player/money_stacker.h"
 #include "player/tip_box.h"
-#include "travellers/arrival_fixture.h"
+#include "travellers/arrival_road_fixture.h"
 #include "travellers/parking.h"
 
 namespace {
 
-class ParkingTest : public ArrivalFixture {
+class ParkingTest : public ArrivalRoadFixture {
 protected:
     void SetUp() override {
-        ArrivalFixture::SetUp();
+        ArrivalRoadFixture::SetUp();
         Load();
         for (int i = 1; i <= 4; ++i) {
             bays.push_back(

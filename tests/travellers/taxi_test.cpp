@@ -7,16 +7,16 @@
 #include "platform/navigation/path_follower.h"
 #include "platform/physics/box_collider.h"
 #include "player/money_stacker.h"
-#include "travellers/arrival_fixture.h"
+#include "travellers/arrival_road_fixture.h"
 #include "travellers/taxi.h"
 #include "travellers/taxi_manager.h"
 
 namespace {
 
-class TaxiTest : public ArrivalFixture {
+class TaxiTest : public ArrivalRoadFixture {
 protected:
     void SetUp() override {
-        ArrivalFixture::SetUp();
+        ArrivalRoadFixture::SetUp();
         Load();
         manager = TaxiManager::Instance();
         rank = Find<Taxi>("Layout1/UnlockGroups/TaxiArea/Taxi_1");

@@ -41,7 +41,7 @@
 #include "travellers/traveller.h"
 #include "travellers/traveller_manager.h"
 
-class ArrivalFixture : public ::testing::Test {
+class ArrivalRoadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
