@@ -115,13 +115,18 @@ void DutyFreeItem::OnStart() {
 
 void DutyFreeItem::CheckFloorGate() {
     if (!isFloor()) return;
+    // An open floor shows no padlock, however few unlocks were saved.
+    if (!isLock) {
+        Extentions::Hide(lockImage);
+        return;
+    }
     if (GameManager::totalUnlock < kFloorUnlocks) {
         Extentions::Show(lockImage);
         if (trigger) trigger->SetEnabled(false);
         return;
     }
     Extentions::Hide(lockImage);
-    if (trigger && isLock && !unlocking()) trigger->SetEnabled(true);
+    if (trigger && !unlocking()) trigger->SetEnabled(true);
 }
 
 void DutyFreeItem::OnPadEnter() {
