@@ -27,22 +27,6 @@ constexpr float kThumbsUp = 0.5f;
 const int kTakeItemId = engine::Animator::ParameterId("TakeItem");
 }  // namespace
 
-std::string_view DutyFreeItemTypeName(DutyFreeItemType type) {
-    switch (type) {
-        case DutyFreeItemType::DutyFreeGround:
-            return "DutyFreeGround";
-        case DutyFreeItemType::Cosmetics:
-            return "Cosmetics";
-        case DutyFreeItemType::Purse:
-            return "Purse";
-        case DutyFreeItemType::Cloths:
-            return "Cloths";
-        case DutyFreeItemType::Baverages:
-            return "Baverages";
-    }
-    return "DutyFreeGround";
-}
-
 void DutyFreeItem::DeclareFields(engine::Fields<DutyFreeItem>& f) {
     UnlockPad::DeclareFields(f);
     f.Enum("_DutyFreeItemType", &DutyFreeItem::_DutyFreeItemType,

@@ -15,7 +15,6 @@
 // It refers to its models, volumes and tray (its tree in the scene), to the
 // travellers waiting at it and to the scene's TaxiManager.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "core/save_records.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "stations/duty_free_item_type.h"
 #include "stations/unlock_pad.h"
 
 namespace engine {
@@ -31,17 +31,6 @@ class SceneObject;
 }  // namespace engine
 class MoneyStacker;
 class Traveller;
-
-enum class DutyFreeItemType : int32_t {
-    DutyFreeGround = 0,
-    Cosmetics = 1,
-    Purse = 2,
-    Cloths = 3,
-    Baverages = 4,
-};
-
-// The kind's name: its save suffix, advert id and unlock name.
-std::string_view DutyFreeItemTypeName(DutyFreeItemType type);
 
 class DutyFreeItem : public engine::ComponentOf<DutyFreeItem, UnlockPad> {
 public:
