@@ -109,6 +109,7 @@ BENCHMARK(BM_Frame500)
 void BM_GatherHeadless500(benchmark::State& state) {
     HeadlessHost headless;
     Renderer& r = headless.world().AddSubsystem(std::make_unique<Renderer>());
+    r.SetGatherHeadless(true);
     BuildScene(headless.world(), 500);
     for (auto _ : state) headless.StepFrame();
     state.counters["instances"] = r.stats().instances;

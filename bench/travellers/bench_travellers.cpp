@@ -59,7 +59,8 @@ engine::Vec3 HallPoint(engine::Random& r) {
 // Standing place `i` of the waiting lines: rows one unit apart.
 engine::Vec3 LinePlace(int i) {
     const int perRow = 36;
-    return {-18.f + static_cast<float>(i % perRow), 0.1f, -33.f + 1.5f * static_cast<float>(i / perRow)};
+    return {-18.f + static_cast<float>(i % perRow), 0.1f,
+            -33.f + 1.5f * static_cast<float>(i / perRow)};
 }
 
 // A fresh save with the first counter and scanner open and the upgrade
@@ -77,8 +78,9 @@ public:
         SaveStore::SetInt(PrefsKey::TotalUnlock, 2);
         SaveStore::SetBool(PrefsKey::TutorialComplete, true);
         SaveStore::SetBool(PrefsKey::FirstScannerUnlock, true);
-        SaveStore::SetString("CheckInCounterCheckIn_1",
-                             R"({"Items": {"unlockMoney": 0, "isLock": false, "isEmployeeLock": true}})");
+        SaveStore::SetString(
+            "CheckInCounterCheckIn_1",
+            R"({"Items": {"unlockMoney": 0, "isLock": false, "isEmployeeLock": true}})");
         SaveStore::SetString("SecurityScannerScanner_1",
                              R"({"Items": {"unlockMoney": 0, "isLock": false}})");
     }
@@ -127,8 +129,10 @@ public:
             if (!t) return;
             tm->GiveLauggage(*t);
             t->transform().SetPosition(i % 2 ? HallPoint(random_) : LinePlace(i / 2));
-            if (i % 2) walkers_.push_back(t);
-            else standers_.push_back(t);
+            if (i % 2)
+                walkers_.push_back(t);
+            else
+                standers_.push_back(t);
         }
         host_.StepFrame();
         for (Traveller* t : walkers_) Send(*t, StopPoints::Walking);
@@ -270,7 +274,12 @@ void BM_BareCrowd(benchmark::State& state) {
     for (auto _ : state) crowd.Frame();
     state.counters["agents"] = crowd.agents();
 }
-BENCHMARK(BM_BareCrowd)->Arg(50)->Arg(200)->Arg(1000)->ArgName("agents")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCrowd)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->ArgName("agents")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/tween_engine.h"
 #include "platform/core/world.h"
 #include "platform/data/data_asset.h"
@@ -36,7 +39,9 @@
 namespace app {
 namespace {
 
-constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr float kFixedFrame = 1.f / 60.f;
+// How often --verbose prints the frame rate of a window run.
+constexpr double kFrameStatsInterval = 5.0;
 
 // The key that seals saved records lives in the settings asset, never in code.
 bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
@@ -67,6 +72,35 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     }
     return true;
 }
+
+// A fingerprint of where everything is: every object's name, active flag and
+// world pose, in both scenes, in tree order. Two runs that simulated the
+// same frames give the same digest, window or not.
+class WorldDigest {
+public:
+    void Add(const void* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            hash_ ^= static_cast<const unsigned char*>(bytes)[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    void Add(const engine::SceneObject& o) {
+        Add(o.name().data(), o.name().size());
+        const bool active = o.activeSelf();
+        Add(&active, sizeof active);
+        const engine::Mat4& m = o.transform().localToWorld();
+        Add(&m[0][0], sizeof(float) * 16);
+        for (int i = 0; i < o.childCount(); ++i) Add(o.child(i));
+    }
+    std::string Hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+        return text;
+    }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
 
 }  // namespace
 
@@ -126,7 +160,10 @@ bool GameHost::Open(std::string& error) {
     world_ = std::make_unique<engine::World>();
     engine::GameRandom().Seed(options_.seed);
     engine::TweenEngine::Instance().KillAll();
-    if (options_.headless) world_->clock().SetFixedFrameDelta(kHeadlessFrame);
+    // Window runs step the same fixed frames as headless ones (the window
+    // loop catches up with real time in whole frames), so a run repeats
+    // frame for frame with or without a window.
+    world_->clock().SetFixedFrameDelta(kFixedFrame);
     AddSubsystems(!options_.headless);
 
     RegisterAllComponents(registry_);
@@ -205,7 +242,7 @@ int GameHost::RunHeadless() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     for (;;) {
         const int sceneBefore = scenes.activeSceneIndex();
-        world_->Frame(kHeadlessFrame);
+        world_->Frame(kFixedFrame);
         if (!scenes.error().empty()) {
             std::fprintf(stderr, "airport: %s\n", scenes.error().c_str());
             return kBadInput;
@@ -222,11 +259,17 @@ int GameHost::RunWindowed() {
     auto* input = world_->GetSubsystem<engine::Input>();
     engine::RunOptions run;
     run.screenshotPath = options_.screenshot;
+    run.fixedStep = kFixedFrame;
     run.onOpen = [&](engine::WindowHost& host) {
         host.AddSink(*overlay);
         host.AddSink(*input);
         overlay->EnableDrawing();
+        // The service views are the window's, no part of the game's state.
+        std::vector<const engine::SceneObject*> before = Roots();
         world_->GetSubsystem<engine::Services>()->CreateViews(*world_);
+        for (const engine::SceneObject* root : Roots())
+            if (std::find(before.begin(), before.end(), root) == before.end())
+                windowViews_.push_back(root);
     };
     run.onClose = [&](engine::WindowHost& host) {
         // The overlay's GL objects must go while the context still exists.
@@ -234,8 +277,23 @@ int GameHost::RunWindowed() {
         host.RemoveSink(*input);
         host.RemoveSink(*overlay);
     };
+    run.frameStats = &frameStats_;
     int sceneBefore = scenes.activeSceneIndex();
     run.shouldStop = [&](engine::World&) {
+        const double now = std::chrono::duration<double>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+        if (auto s = frameStats_.TakeInterval(now, kFrameStatsInterval)) {
+            const engine::RenderStats& r = world_->GetSubsystem<engine::Renderer>()->stats();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "frames: %.1f fps, %lld of %lld drawn, work p50 %.1f ms p95 %.1f ms "
+                          "p99 %.1f ms; %d meshes in %d draws, %d culled",
+                          s->fps, static_cast<long long>(s->drawn),
+                          static_cast<long long>(s->turns), s->p50, s->p95, s->p99, r.instances,
+                          r.batches, r.culled);
+            engine::LogInfo(line);
+        }
         if (!scenes.error().empty()) return true;
         AfterFrame(sceneBefore);
         sceneBefore = scenes.activeSceneIndex();
@@ -285,6 +343,13 @@ void GameHost::Close() {
     prefs_.reset();
 }
 
+std::vector<const engine::SceneObject*> GameHost::Roots() const {
+    std::vector<const engine::SceneObject*> roots;
+    for (engine::Scene* scene : {&world_->activeScene(), &world_->persistentScene()})
+        for (int i = 0; i < scene->rootCount(); ++i) roots.push_back(&scene->root(i));
+    return roots;
+}
+
 void GameHost::PrintReport(bool goalReached) const {
     const engine::Clock& c = world_->clock();
     const double wall =
@@ -320,6 +385,18 @@ void GameHost::PrintReport(bool goalReached) const {
     // its panel shows.
     report["completed"] = game != nullptr && panelShowing_;
     report["levelsCompleted"] = levelsCompleted_;
+    WorldDigest digest;
+    for (const engine::SceneObject* root : Roots())
+        if (std::find(windowViews_.begin(), windowViews_.end(), root) == windowViews_.end())
+            digest.Add(*root);
+    report["worldDigest"] = digest.Hex();
+    if (!options_.headless) {
+        // Headless runs draw nothing, so they carry none of these.
+        const engine::FrameStats::Summary s = frameStats_.Total();
+        report["fps"] = s.fps;
+        report["framesDrawn"] = s.drawn;
+        report["frameMs"] = {{"p50", s.p50}, {"p95", s.p95}, {"p99", s.p99}};
+    }
     report["goalReached"] = goalReached;
     std::printf("%s\n", report.dump(2).c_str());
 }

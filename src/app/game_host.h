@@ -18,12 +18,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/data/component_registry.h"
+#include "platform/window/frame_stats.h"
 
 namespace engine {
 class PrefStore;
+class SceneObject;
 class SecureStore;
 class World;
 }  // namespace engine
@@ -62,6 +65,8 @@ private:
     int EndStatus() const;
     void Close();
     void PrintReport(bool goalReached) const;
+    // Root objects of both scenes, in order.
+    std::vector<const engine::SceneObject*> Roots() const;
 
     Options options_;
     std::string assetRoot_;
@@ -72,6 +77,10 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<Autopilot> autopilot_;
     std::chrono::steady_clock::time_point started_;
+    // Window runs only: the report's frame rate and frame times.
+    engine::FrameStats frameStats_;
+    // Roots the window made for its service views (left out of the digest).
+    std::vector<const engine::SceneObject*> windowViews_;
     // The level-complete panel shows now; the levels whose panel showed in
     // this run; whether the loader has run after the last level's panel.
     bool panelShowing_ = false;

@@ -39,6 +39,37 @@ void Baggage::AnimateLauggage(engine::SceneObject& l) {
     PlaceOnLoop(l.transform(), 0.f);
 }
 
+void Baggage::StopRiding(const engine::SceneObject& l) {
+    std::erase_if(riders_, [&l](const Rider& r) { return r.item.Get() == &l; });
+}
+
+void Baggage::LauggageTakken(engine::SceneObject& l, Traveller& t) {
+    luggageTraveller.push_back(&t);
+    StopRiding(l);
+    const auto at = std::find(activeLauggages.begin(), activeLauggages.end(), &l);
+    if (at != activeLauggages.end()) {
+        if (lauggages.empty()) {
+            activeLauggages.erase(at);
+        } else {
+            // The newest waiting suitcase takes the freed place on the carousel.
+            engine::SceneObject* next = lauggages.back();
+            lauggages.pop_back();
+            *at = next;
+            if (next) AnimateLauggage(*next);
+        }
+    } else if (activeLauggages.empty() && !lauggages.empty()) {
+        engine::SceneObject* next = lauggages.front();
+        lauggages.erase(lauggages.begin());
+        activeLauggages.push_back(next);
+        if (next) AnimateLauggage(*next);
+    }
+    const auto place = std::find(activeTravellers.begin(), activeTravellers.end(), &t);
+    if (place == activeTravellers.end()) return;
+    const auto index = static_cast<size_t>(place - activeTravellers.begin());
+    t.luggageTakenIndex = static_cast<int>(index);
+    if (index < _MoneyStackers.size()) t._MoneyStacker = _MoneyStackers[index];
+}
+
 void Baggage::OnUpdate() {
     if (riders_.empty()) return;
     const float step = beltSpeed * world()->clock().deltaTime();
@@ -84,15 +115,4 @@ void Baggage::PlaceOnLoop(engine::Transform& t, float distance) const {
         if (glm::dot(flat, flat) > 1e-8f) t.SetRotation(engine::LookRotation(glm::normalize(flat)));
         return;
     }
-}
-
-void Baggage::LauggageTakken(engine::SceneObject& l, Traveller& t) {
-    luggageTraveller.push_back(&t);
-    activeLauggages.erase(std::remove(activeLauggages.begin(), activeLauggages.end(), &l),
-                          activeLauggages.end());
-    const auto place = std::find(activeTravellers.begin(), activeTravellers.end(), &t);
-    if (place == activeTravellers.end()) return;
-    const auto index = static_cast<size_t>(place - activeTravellers.begin());
-    t.luggageTakenIndex = static_cast<int>(index);
-    if (index < _MoneyStackers.size()) t._MoneyStacker = _MoneyStackers[index];
 }

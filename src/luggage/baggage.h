@@ -1,17 +1,20 @@
 #pragma once
-// Baggage: the baggage claim of the arrivals terminal. Its delivery side:
-// the luggage car drops the suitcases it brings from the aeroplane here
-// (OnPuttingLauggage). Up to `carouselPlaces` of them ride the carousel's
-// closed path at a time, started one second apart so they spread along the
-// loop; the rest wait where they landed until a place on the carousel
-// frees. The side the traveller meets: the places at the carousel with
-// their money piles (`activeTravellers` by place index, `_MoneyStackers`),
-// the travellers who hold their suitcase and wait to be sent on
-// (`luggageTraveller`), and `luggageTaken`, the travellers of the flight who
-// have left with theirs.
+// Baggage: the baggage claim of the arrivals terminal. What exists so far is
+// its delivery side: the luggage car drops the suitcases it brings from the
+// aeroplane here (OnPuttingLauggage). Up to `carouselPlaces` of them ride
+// the carousel's closed path at a time, started one second apart so they
+// spread along the loop; the rest wait where they landed until a place on
+// the carousel frees. A traveller who takes a suitcase (Traveller's
+// pick-up) stops its ride and then hands it over with LauggageTakken: the
+// suitcase leaves the carousel (a waiting one takes its place), the
+// traveller waits in `luggageTraveller` and pays at the money pile of its
+// place at the carousel (`activeTravellers` by place, `_MoneyStackers`);
+// `luggageTaken` counts the flight's travellers who have left with theirs.
+// Sending travellers to the places, sending them on and the claim's unlock
+// pad come with the claim's own code.
 //
-// A scene singleton. It refers to the carousel's points, to the suitcases
-// it holds and to travellers and trays of the scene.
+// A scene singleton. It refers to the carousel's points and to the
+// suitcases it holds, which belong to the scene.
 
 #include <string_view>
 #include <vector>
@@ -38,9 +41,12 @@ public:
     float beltSpeed = 0.f;
     // Suitcases delivered to the claim.
     int lauggageCount = 0;
+    // The places' money piles, and the travellers standing at them (by place).
     std::vector<MoneyStacker*> _MoneyStackers;
     std::vector<Traveller*> activeTravellers;
+    // Travellers who hold their suitcase and wait to be sent on.
     std::vector<Traveller*> luggageTraveller;
+    // Travellers of the flight who have left with their suitcase.
     int luggageTaken = 0;
 
     // A suitcase has landed on the claim.
@@ -48,8 +54,9 @@ public:
     // Puts a suitcase on the carousel: it can be taken, and rides the loop
     // from its first point, facing along it.
     void AnimateLauggage(engine::SceneObject& l);
-    // `t` has taken `l`: the suitcase leaves the carousel, the traveller waits
-    // to be sent on and pays at its place's pile (its `luggageTakenIndex`).
+    // A traveller has grabbed `l`: it rides the loop no further.
+    void StopRiding(const engine::SceneObject& l);
+    // `t` has taken `l`.
     void LauggageTakken(engine::SceneObject& l, Traveller& t);
 
     void OnStart() override;
@@ -62,15 +69,6 @@ public:
             .Field("beltSpeed", &Baggage::beltSpeed)
             .Field("_MoneyStackers", &Baggage::_MoneyStackers);
     }
-
-    Baggage() = default;
-    // A copy starts with an empty carousel.
-    Baggage(const Baggage& other)
-        : ComponentOf(other),
-          points(other.points),
-          carouselPlaces(other.carouselPlaces),
-          beltSpeed(other.beltSpeed),
-          _MoneyStackers(other._MoneyStackers) {}
 
 private:
     struct Rider {

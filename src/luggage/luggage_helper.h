@@ -5,11 +5,9 @@
 // it stands at its layout's placement. What the luggage car and its
 // parking place tell it is kept here: whether the car is parked (`isEnter`)
 // and whether to walk to it (`gotoLuggageCar`); the player getting into the
-// car switches its volume off. It shows the suitcases it carries
-// (`luggages`, which the scanner counts against the car's room) and whether
-// its hired time is over. Hiring, the timer and the carrying routine come
-// with the helper's own code. The placements, its volume and the suitcases
-// it carries refer to scene objects.
+// car switches its volume off. Hiring, the timer and the carrying routine
+// come with the helper's own code. The placements, its volume and the
+// suitcases it carries refer to scene objects.
 
 #include <string_view>
 #include <vector>
@@ -19,18 +17,13 @@
 #include "platform/core/component.h"
 #include "platform/physics/capsule_collider.h"
 
-namespace engine {
-class SceneObject;
-}
-
 class LuggageHelper : public engine::ComponentOf<LuggageHelper, engine::Behaviour> {
 public:
     static constexpr std::string_view kTypeName = "LuggageHelper";
 
     std::vector<LevelPositions> _LevelPositions;
-    // The suitcases carried, bottom first.
+    // The suitcases carried, newest last.
     std::vector<engine::SceneObject*> luggages;
-    bool isTimeOut = false;
     // The luggage car is parked at its place.
     bool isEnter = false;
     bool gotoLuggageCar = false;

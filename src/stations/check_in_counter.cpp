@@ -48,6 +48,19 @@ const PadRules& CheckInCounter::rules() const {
     return PadKinds::CheckIn();
 }
 
+std::string CheckInCounter::SceneDataProblem() const {
+    if (std::string problem = StaffedDesk::SceneDataProblem(); !problem.empty()) return problem;
+    if (!checkInPos || !travellerCheckInTrigger)
+        return "checkInPos or travellerCheckInTrigger is not set, so the queue has no front: "
+               "point them at the desk's service point and its traveller volume";
+    if (&travellerCheckInTrigger->object() != &object())
+        return "travellerCheckInTrigger must be a BoxCollider of the counter's own object, "
+               "whose behaviours hear its notifications";
+    if (moneyStack.size() != 2 || !moneyStack[0] || !moneyStack[1])
+        return "moneyStack must name the desk's two note piles";
+    return {};
+}
+
 void CheckInCounter::DeclareFields(engine::Fields<CheckInCounter>& f) {
     StaffedDesk::DeclareFields(f);
     f.Field("_CheckInCounterData", &CheckInCounter::_CheckInCounterData)
@@ -104,10 +117,6 @@ void CheckInCounter::UnlockTable() {
             StartRoutine(CheckTraveller());
         }).SetTarget(object());
     }
-    if (!checkInPos || !travellerCheckInTrigger)
-        engine::LogError("CheckInCounter '" + object().path() +
-                         "': checkInPos or travellerCheckInTrigger is not set, so its queue has "
-                         "no front; point them at the desk's service point and its volume");
     started_ = true;
 }
 
@@ -146,10 +155,10 @@ void CheckInCounter::SpawnHelicopterVIP() {
     if (_travellerManager) _travellerManager->CreateHelicopterVip(*this);
 }
 
-void CheckInCounter::OnTravellerEnter(engine::Collider& other) {
+void CheckInCounter::OnTravellerEnter(engine::Collider& volume, engine::Collider& other) {
+    if (&volume != travellerCheckInTrigger) return;
     Traveller* t = other.object().GetComponent<Traveller>();
-    if (!t || !travellerCheckInTrigger) return;
-    if (!other.bounds().Intersects(travellerCheckInTrigger->bounds())) return;
+    if (!t) return;
     if (t->_StopPoints != StopPoints::CheckIn || t->isCheckIn || t->_CheckInCounter != this) return;
     t->isCheckIn = true;
     activeTraveller = t;

@@ -77,6 +77,7 @@ public:
     engine::Vec3 QueuePlace(int i) const;
 
     const PadRules& rules() const override;
+    std::string SceneDataProblem() const override;
 
     void OnStart() override;
 
@@ -92,8 +93,7 @@ protected:
     std::string WriteRecord() override;
     void UnlockStep() override { UnlockTable(); }
     std::string UnlockName() const override;
-    float CollectJumpSeconds() const override { return 0.2f; }
-    void OnTravellerEnter(engine::Collider& other) override;
+    void OnTravellerEnter(engine::Collider& volume, engine::Collider& other) override;
     void OnPlayerLeave() override;
 
 private:

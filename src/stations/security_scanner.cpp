@@ -53,16 +53,6 @@ const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 const engine::Color kGreen{0.f, 1.f, 0.f, 1.f};
 const engine::Color kRed{1.f, 0.f, 0.f, 1.f};
 
-// Whether the collider's shape overlaps the volume's shape now.
-bool Touches(engine::World& world, const engine::BoxCollider* volume,
-             const engine::Collider& other) {
-    if (!volume) return false;
-    const engine::ColliderGeometry g = volume->WorldGeometry();
-    const auto hits =
-        engine::PhysicsWorld::Of(world).OverlapBox(g.position, g.halfExtents, g.rotation);
-    return std::find(hits.begin(), hits.end(), &other) != hits.end();
-}
-
 }  // namespace
 
 SecurityScanner::SecurityScanner(const SecurityScanner& other)
@@ -87,6 +77,19 @@ SecurityScanner::SecurityScanner(const SecurityScanner& other)
 
 const PadRules& SecurityScanner::rules() const {
     return lockAdd ? PadKinds::FirstScanner() : PadKinds::Scanner();
+}
+
+std::string SecurityScanner::SceneDataProblem() const {
+    if (std::string problem = UnlockPad::SceneDataProblem(); !problem.empty()) return problem;
+    auto own = [this](const engine::BoxCollider* v) { return v && &v->object() == &object(); };
+    if (!own(gateTrigger) || !own(pickingArea))
+        return "gateTrigger and pickingArea must be BoxColliders of the scanner's own object, "
+               "whose behaviours hear their notifications";
+    if (!scanningPos || !lauggagePos || lauggageStockPos.size() != 2 || !lauggageStockPos[0] ||
+        !lauggageStockPos[1])
+        return "scanningPos, lauggagePos and two lauggageStockPos must be set for travellers "
+               "to pass and suitcases to stock";
+    return {};
 }
 
 void SecurityScanner::DeclareFields(engine::Fields<SecurityScanner>& f) {
@@ -134,8 +137,8 @@ void SecurityScanner::OnStart() {
     _luggageHelper = _gameManager ? _gameManager->_luggageHelper : nullptr;
     if (lockAdd && _travellerManager) _travellerManager->_SecurityScanner.push_back(this);
     LoadData();
-    // The tutorial's scanner keeps its locked model out of sight until the
-    // tutorial reaches it (the game manager shows it then).
+    // A locked scanner shows its pad only once the tutorial is past it (the
+    // game manager shows the first one's when the tutorial gets there).
     if (isLock && SaveStore::GetInt(PrefsKey::TutorialComplete, 0) != 1)
         Extentions::Hide(lockScanner);
     Extentions::Hide(timerBg);
@@ -144,10 +147,6 @@ void SecurityScanner::OnStart() {
         maxCount = _gameManager->securityCounts;
         luggageMaxCount = _gameManager->luggageCounts;
     }
-    if (!scanningPos || !gateTrigger || !lauggagePos || lauggageStockPos.size() < 2)
-        engine::LogError("SecurityScanner '" + object().path() +
-                         "': scanningPos, gateTrigger, lauggagePos and two lauggageStockPos "
-                         "must be set for travellers to pass and suitcases to stock");
 }
 
 void SecurityScanner::UnlockStep() {
@@ -169,15 +168,14 @@ std::string SecurityScanner::UnlockName() const {
 }
 
 void SecurityScanner::PushPlayer(bool paid) {
-    if (paid) PushPlayerBack();
+    // A paid unlock on level 2 first sets the player before the scanner;
+    // then, on both roads, beside it (MovePlayer: the kind's push).
+    if (paid && _player && _gameManager && _gameManager->customLevel == kLevelTwo) {
+        engine::Vec3 to = _player->transform().position();
+        to.z = transform().position().z - kLevelTwoBack;
+        _player->SecurityScannerMove(to, kLevelTwoMin, kLevelTwoMax);
+    }
     UnlockPad::PushPlayer(paid);
-}
-
-void SecurityScanner::PushPlayerBack() {
-    if (!_player || !_gameManager || _gameManager->customLevel != kLevelTwo) return;
-    engine::Vec3 to = _player->transform().position();
-    to.z = transform().position().z - kLevelTwoBack;
-    _player->SecurityScannerMove(to, kLevelTwoMin, kLevelTwoMax);
 }
 
 void SecurityScanner::OnUnlockStart(bool /*paid*/) {
@@ -186,8 +184,10 @@ void SecurityScanner::OnUnlockStart(bool /*paid*/) {
 
 void SecurityScanner::OnPopStart() {
     if (lockAdd && _player) _player->unlockScanner = false;
-    Extentions::Hide(lockScanner);
-    Extentions::Show(unlockScanner);
+}
+
+void SecurityScanner::MovePlayer() {
+    UnlockPad::PushPlayer(false);
 }
 
 // ---- the queue and the gate ------------------------------------------------------
@@ -207,22 +207,10 @@ CountData SecurityScanner::BusStopInit() const {
     return {room, "BusStop"};
 }
 
-bool SecurityScanner::OnPad(const engine::Collider& player) {
-    auto open = [](const engine::BoxCollider* v) { return v && v->isActiveAndEnabled(); };
-    return (open(trigger) && Touches(*world(), trigger, player)) ||
-           (open(adTrigger) && Touches(*world(), adTrigger, player));
-}
-
-void SecurityScanner::OnVolumeStay(engine::Collider& volume, engine::Collider& other) {
-    // The gate's volume works while the scanner is locked too; only the pad's
-    // own volumes take payment.
-    UnlockPad::OnVolumeStay(volume, other);
-}
-
 void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
     if (IsPlayer(other)) {
         UnlockPad::OnVolumeEnter(volume, other);
-        if (!Touches(*world(), pickingArea, other) || pickingLauggage) return;
+        if (&volume != pickingArea || pickingLauggage) return;
         if (!CarUnlocked()) {
             if (!lauggages.empty() && _uiManager) _uiManager->ShowNotification(kUnlockCarFirst);
         } else if (!isLock) {
@@ -234,8 +222,9 @@ void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& 
     Traveller* t = other.object().GetComponent<Traveller>();
     // Only at its own scanner's gate: a traveller walking past another
     // scanner, or along its own queue, is not let through there.
-    if (!t || t->isScanned || t->notTraveller || t->_SecurityScanner != this) return;
-    if (!Touches(*world(), gateTrigger, other)) return;
+    if (&volume != gateTrigger || !t || t->isScanned || t->notTraveller ||
+        t->_SecurityScanner != this)
+        return;
     t->isScanned = true;
     activeTraveller = t;
     CheckCountData = [this] { return BusStopInit(); };
@@ -485,7 +474,7 @@ void SecurityScanner::OnStopPicking() {
 void SecurityScanner::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
     if (!IsPlayer(other)) return;
     UnlockPad::OnVolumeExit(volume, other);
-    if (Touches(*world(), pickingArea, other)) return;
+    if (&volume != pickingArea) return;
     Tweens::Kill(kPickingTag);
     pickingLauggage = false;
     Extentions::Hide(timerBg);

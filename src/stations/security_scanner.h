@@ -117,8 +117,7 @@ public:
     void OnStartPicking();
     void OnStopPicking();
     void ChangeLight();
-    // On level 2 a paid unlock first moves the player back along z.
-    void PushPlayerBack();
+    void MovePlayer();
     // Queue place `i` (0 at the gate) in steps of `step`.
     engine::Vec3 QueuePlace(int i, const engine::Vec3& step) const;
     // The step between two queue places on this level.
@@ -128,10 +127,10 @@ public:
     bool CarHasRoom() const;
 
     const PadRules& rules() const override;
+    std::string SceneDataProblem() const override;
 
     void OnStart() override;
     void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
-    void OnVolumeStay(engine::Collider& volume, engine::Collider& other) override;
     void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
 
     static void DeclareFields(engine::Fields<SecurityScanner>& f);
@@ -161,8 +160,6 @@ private:
     void TakeOneLauggage();
     void PlayerLeft();
     bool CarUnlocked() const;
-    // The player stands on the pad's own volumes (not the gate or the stock).
-    bool OnPad(const engine::Collider& player);
     std::string BeltId() const;
     engine::Routine GateRoutine();
     engine::RoutineHandle gate_;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/game_manager.h"
 #include "core/ui_manager.h"
 #include "framework/extentions.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/physics/box_collider.h"
-#include "platform/render/particle_system.h"
 #include "player/money.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
@@ -89,25 +86,21 @@ void StaffedDesk::HireClerk() {
 // ---- the player at the open desk ------------------------------------------------
 
 void StaffedDesk::OnVolumeEnter(engine::Collider& volume, engine::Collider& other) {
-    if (isLock) {
+    if (isLock || unlocking()) {
         UnlockPad::OnVolumeEnter(volume, other);
         return;
     }
-    if (IsPlayer(other)) {
-        if (isEnter) return;
-        isEnter = true;
-        TweenSpeed(true);
+    if (!IsPlayer(other)) {
+        OnTravellerEnter(volume, other);
         return;
     }
-    OnTravellerEnter(other);
-}
-
-void StaffedDesk::OnVolumeStay(engine::Collider& volume, engine::Collider& other) {
-    if (isLock) UnlockPad::OnVolumeStay(volume, other);
+    if (isEnter) return;
+    isEnter = true;
+    TweenSpeed(true);
 }
 
 void StaffedDesk::OnVolumeExit(engine::Collider& volume, engine::Collider& other) {
-    if (isLock) {
+    if (isLock || unlocking()) {
         UnlockPad::OnVolumeExit(volume, other);
         return;
     }

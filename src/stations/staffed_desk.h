@@ -9,14 +9,14 @@
 // It is also the desk's money: travellers lay notes on its two piles
 // (`moneyStack`, newest last in `moneyCountStack`, at most 100 shown, the
 // value of the rest in `extraMoney`), and while the player stands in one of
-// the desk's volumes CollectMoney hands them to the player, newest first,
-// faster and faster ("TweenSpeed" from `from` to `to` seconds per note).
+// the open desk's volumes CollectMoney hands them to the player, newest
+// first, faster and faster ("TweenSpeed" from `from` to `to` seconds a note).
 //
 // The station derives from it, names its record and its unlock step, and
-// calls OpenDesk() from that step. The models, volumes and piles are objects
-// of the station's own tree (the volumes colliders of its own object, so they
-// are switched on and off, never hidden: hiding one would hide the station);
-// the desk refers to them and to the notes lying on it, which the pools own.
+// calls OpenDesk() from that step. The models and volumes are objects of the
+// station's own tree (the volumes colliders of its own object, so they are
+// switched on and off, never hidden: hiding one would hide the station); the
+// desk refers to them and to the notes lying on it, which the pools own.
 
 #include <vector>
 
@@ -44,20 +44,17 @@ public:
     engine::SceneObject* lockCheckIn = nullptr;
     engine::SceneObject* unlockCheckIn = nullptr;
     engine::SceneObject* counterEmployee = nullptr;
-    // The money-collecting volume used while a clerk works the desk; it sits
-    // on the station's own object (so the desk hears it) and is switched on
-    // and off rather than shown and hidden.
+    // The money-collecting volume used while a clerk works the desk.
     engine::BoxCollider* collectTrigger = nullptr;
     // The service spot `trigger` becomes once unlocked, in the object's local space.
     engine::Vec3 serviceSpotCenter{0};
     engine::Vec3 serviceSpotSize{0};
-
     // The two piles on the desk.
     std::vector<engine::SceneObject*> moneyStack;
     int moneyCount = 0;
     std::vector<Money*> moneyCountStack;
     int extraMoney = 0;
-    // The player stands in one of the desk's volumes.
+    // The player stands in one of the open desk's volumes.
     bool isEnter = false;
     // Seconds between two collected notes, ramping from `from` to `to`.
     float speed = 0.15f;
@@ -71,7 +68,6 @@ public:
     void TweenSpeed(bool start);
 
     void OnVolumeEnter(engine::Collider& volume, engine::Collider& other) override;
-    void OnVolumeStay(engine::Collider& volume, engine::Collider& other) override;
     void OnVolumeExit(engine::Collider& volume, engine::Collider& other) override;
 
     template <class F>
@@ -105,10 +101,10 @@ protected:
     // where the player serves.
     void OpenDesk();
     // Seconds a collected note takes to jump to the player.
-    virtual float CollectJumpSeconds() const = 0;
+    virtual float CollectJumpSeconds() const { return 0.2f; }
     // The open desk's own reactions: a traveller reaching one of its
     // volumes, and the player's leaving (after the shared steps).
-    virtual void OnTravellerEnter(engine::Collider&) {}
+    virtual void OnTravellerEnter(engine::Collider&, engine::Collider&) {}
     virtual void OnPlayerLeave() {}
 
     template <class R>

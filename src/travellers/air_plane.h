@@ -2,15 +2,14 @@
 // AirPlane: the aeroplane, goal of a departure trip and source of an arrival
 // trip, moving along an authored path. What exists so far is what the
 // camera's take-off shot hands over to (Takeoff rolls the aeroplane from a
-// fraction of its path to the end, `isTakeOff` guarding a departure
-// take-off against starting twice), the flight's count of boarding
-// travellers (`travellerCount`) and its hold, where the luggage car meets
-// it: on a departure trip the car loads suitcases in and counts them in
-// `lauggageCount`; on a return trip the car takes them out of `lauggages`,
-// counting `luggageCount` down. Landing, the stairs and door and the
-// arriving travellers come with the aeroplane cycle's own code. A scene
-// singleton; it refers to its path follower and the suitcases in its hold,
-// which its scene owns.
+// fraction of its path to the end) and its hold, where the luggage car
+// meets it: on a departure trip the car loads suitcases in and counts them
+// in `lauggageCount`; on a return trip the car takes them out of
+// `lauggages`, counting `luggageCount` down. `isTakeOff` guards a departure
+// take-off against starting twice. Landing, boarding, the stairs and door,
+// the arriving travellers and the flight count come with the aeroplane
+// cycle's own code. A scene singleton; it refers to its path follower and
+// the suitcases in its hold, which its scene owns.
 
 #include <string_view>
 #include <vector>
@@ -26,7 +25,7 @@ public:
     static constexpr float kTakeoffSeconds = 5.5f;
 
     engine::PathFollower* pathFollower = nullptr;
-    // Travellers aboard and suitcases loaded on this flight.
+    // Travellers aboard this flight, and suitcases loaded on it.
     int travellerCount = 0;
     int lauggageCount = 0;
     // Suitcases waiting in the hold on a return trip, and their count.

@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/box_collider.h"
-#include "player/vehical.h"
+#include "travellers/bus.h"
 #include "travellers/traveller.h"
 
 BusStop::BusStop(const BusStop& other)

@@ -22,7 +22,7 @@ class BoxCollider;
 class SceneObject;
 }  // namespace engine
 class Traveller;
-class Vehical;
+class Bus;
 
 class BusStop : public engine::ComponentOf<BusStop, Singleton<BusStop>> {
 public:
@@ -32,8 +32,8 @@ public:
     engine::BoxCollider* _BoxCollider = nullptr;
     bool isBusFull = false;
     bool isBusEnter = false;
-    // The bus (a Vehical of the bus kind).
-    Vehical* _Bus = nullptr;
+    // The bus that takes the waiting travellers.
+    Bus* _Bus = nullptr;
     int count = 0;
     int maxCount = 0;
     engine::SceneObject* vipPos = nullptr;

@@ -24,7 +24,7 @@
 #include "player/money_stacker.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
-#include "player/vehical.h"
+#include "travellers/bus.h"
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
 #include "stations/lounge.h"

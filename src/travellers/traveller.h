@@ -53,7 +53,7 @@ class Taxi;
 class TaxiManager;
 class TravellerManager;
 class UIManager;
-class Vehical;
+class Bus;
 class MainCamera;
 
 class Traveller : public engine::ComponentOf<Traveller, engine::Behaviour> {
@@ -75,8 +75,8 @@ public:
     bool isCheckIn = false;
     SecurityScanner* _SecurityScanner = nullptr;
     bool isScanned = false;
-    // The bus it chases while `gotoBus` is set (a Vehical of the bus kind).
-    Vehical* _Bus = nullptr;
+    // The bus it chases while `gotoBus` is set.
+    Bus* _Bus = nullptr;
     engine::SceneObject* lauggage = nullptr;
     // The hand anchor: a carried suitcase takes its local pose.
     engine::SceneObject* lauggagePos = nullptr;

@@ -58,8 +58,6 @@ public:
     std::vector<CheckInCounter*> _CheckInCounter;
     std::vector<SecurityScanner*> _SecurityScanner;
     bool wait = false;
-    // True on an arrival trip (the aeroplane comes in full), false on a
-    // departure trip; the aeroplane sets it.
     bool returnFare = false;
     // Holds all spawning while the upgrade tutorial runs; the first upgrade
     // of the level clears it.

@@ -2,8 +2,8 @@
 
 #include "platform/data/component_registry.h"
 #include "travellers/air_plane.h"
-#include "travellers/bus.h"
 #include "travellers/bodyguard.h"
+#include "travellers/bus.h"
 #include "travellers/bus_driver.h"
 #include "travellers/bus_stop.h"
 #include "travellers/helicopter.h"

@@ -94,6 +94,52 @@ TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// Drawing is no part of the simulation: the same seeded frames of the bot
+// playing, with the GL back-end on and with none, give the same world (every
+// object's pose), money and save. Only a window run reports its frame rate.
+TEST_F(Executable, AWindowRunSimulatesTheSameFramesAsAHeadlessOne) {
+    if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    const std::vector<std::string> common{"--autopilot", "--level", "0", "--frames", "900",
+                                          "--seed", "4", "--report", "--data-dir"};
+    auto headless = common, windowed = common;
+    headless.insert(headless.begin(), "--headless");
+    headless.push_back((data / "headless").string());
+    windowed.push_back((data / "window").string());
+    const Result h = RunAirport(headless);
+    const Result w = RunAirport(windowed, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(h.status, 0) << h.err;
+    ASSERT_EQ(w.status, 0) << w.err;
+    auto hr = nlohmann::json::parse(h.out), wr = nlohmann::json::parse(w.out);
+
+    EXPECT_FALSE(hr.contains("fps") || hr.contains("frameMs") || hr.contains("framesDrawn"))
+        << "headless runs draw nothing to time";
+    ASSERT_TRUE(wr.contains("fps") && wr.contains("frameMs") && wr.contains("framesDrawn")) << w.out;
+    EXPECT_GT(wr["fps"].get<double>(), 0.0);
+    EXPECT_GT(wr["framesDrawn"].get<int>(), 0);
+    EXPECT_LE(wr["framesDrawn"].get<int>(), 900);
+    EXPECT_GT(hr["money"].get<int>(), 0) << "the bot picked up cash: there is a game to compare";
+    const auto& ms = wr["frameMs"];
+    EXPECT_LE(ms["p50"].get<double>(), ms["p95"].get<double>());
+    EXPECT_LE(ms["p95"].get<double>(), ms["p99"].get<double>());
+
+    for (const char* timing : {"wallSeconds", "realSeconds", "fps", "frameMs", "framesDrawn"}) {
+        hr.erase(timing);
+        wr.erase(timing);
+    }
+    ASSERT_TRUE(hr.contains("worldDigest"));
+    EXPECT_EQ(hr.dump(), wr.dump());
+
+    // What each run saved, as the next start reads it.
+    auto saved = [&](const char* folder) {
+        Result r = RunAirport({"--headless", "--frames", "1", "--report", "--data-dir",
+                               (data / folder).string()});
+        auto j = nlohmann::json::parse(r.out);
+        j.erase("wallSeconds");
+        return j.dump();
+    };
+    EXPECT_EQ(saved("headless"), saved("window"));
+}
+
 TEST(ExecutableNoDisplay, SaysToRunHeadless) {
     Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
     EXPECT_EQ(r.status, 2);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/fields.h"
 
@@ -59,6 +60,13 @@ public:
     // Behaviours override these; plain components are always "enabled".
     virtual bool IsBehaviour() const { return false; }
 
+    // This component as the ComponentOf class whose key is given, or null.
+    // ComponentOf answers for each of its layers; ComponentCast uses it so
+    // that lookups by type cost a few pointer compares instead of a
+    // dynamic_cast (which compares type names as strings across libraries).
+    using TypeKey = const void*;
+    virtual void* CastTo(TypeKey) { return nullptr; }
+
 protected:
     Component() = default;
     Component(const Component&) = default;
@@ -69,11 +77,22 @@ private:
     SceneObject* object_ = nullptr;
 };
 
+template <class T>
+inline constexpr char kComponentTypeKey = 0;
+
 // CRTP base for concrete components: `class Seat : public ComponentOf<Seat, Behaviour>`.
 // Derived must declare `static constexpr std::string_view kTypeName = "Seat";`.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
+    // The class this layer stands for; a class deriving from Derived without
+    // a ComponentOf layer of its own still names Derived here.
+    using ComponentOfSelf = Derived;
+
+    void* CastTo(Component::TypeKey key) override {
+        if (key == &kComponentTypeKey<Derived>) return static_cast<Derived*>(this);
+        return Base::CastTo(key);
+    }
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -89,5 +108,24 @@ public:
         }
     }
 };
+
+// `component` as a T, or null. Classes with their own ComponentOf layer are
+// found through CastTo; abstract bases (RenderComponent, Collider, ...) fall
+// back to dynamic_cast.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (requires { typename T::ComponentOfSelf; }) {
+        if constexpr (std::is_same_v<typename T::ComponentOfSelf, T>)
+            return component ? static_cast<T*>(component->CastTo(&kComponentTypeKey<T>)) : nullptr;
+        else
+            return dynamic_cast<T*>(component);
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine

@@ -14,8 +14,15 @@ public:
     virtual void OnPhysicsStep(World&, float /*dt*/) {}
     // After tweens: move navigation agents and write their transforms.
     virtual void OnNavigationUpdate(World&, float /*dt*/) {}
-    // After late steps.
+    // After late steps: gather what the picture needs. No drawing calls here;
+    // they wait for OnRender.
     virtual void OnDraw(World&) {}
+    // True when what OnDraw gathered differs from what was last rendered, so
+    // the screen must be drawn again. A subsystem that cannot tell says true.
+    virtual bool HasNewPicture() const { return false; }
+    // Issues the drawing calls for the frame gathered last (the host calls
+    // World::Render between a frame and its presentation).
+    virtual void OnRender(World&) {}
     // Before the active scene's objects are destroyed by a scene change.
     virtual void OnSceneUnloading(World&) {}
     // After a new active scene's objects are attached and awake, before its

@@ -18,6 +18,7 @@ TweenEngine::~TweenEngine() = default;
 
 void TweenEngine::Reserve(int tweens) {
     if (tweens <= 0) return;
+    tweens = std::min(tweens, kMaxReserve);
     slots_.reserve(tweens);
     free_.reserve(tweens);
     dead_.reserve(tweens);

@@ -53,7 +53,10 @@ public:
     // The ease new tweens get (out-quad unless changed).
     Ease defaultEase() const { return defaultEase_; }
     void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
-    // Makes room for this many tweens so that making them does not grow tables.
+    // Makes room for this many tweens so that making them does not grow
+    // tables, up to kMaxReserve: a larger ask (a "capacity" of a million) is
+    // a ceiling rather than a need, and the tables grow past it on demand.
+    static constexpr int kMaxReserve = 4096;
     void Reserve(int tweens);
 
     // Used by the tween API: takes ownership and returns the handle.

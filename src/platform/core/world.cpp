@@ -78,6 +78,34 @@ void World::Register(Behaviour& b) {
     b.registered_ = true;
     b.listIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    // Appending keeps every cached list in creation order.
+    for (auto& cache : typeCaches_)
+        if (cache)
+            if (void* typed = cache->cast(&b)) cache->members.push_back({&b, typed});
+}
+
+size_t World::NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+const World::TypeCache& World::FillTypeCache(size_t slot, void* (*cast)(Behaviour*)) const {
+    if (typeCaches_.size() <= slot) typeCaches_.resize(slot + 1);
+    auto cache = std::make_unique<TypeCache>();
+    cache->cast = cast;
+    for (Behaviour* b : behaviours_)
+        if (b)
+            if (void* typed = cast(b)) cache->members.push_back({b, typed});
+    typeCaches_[slot] = std::move(cache);
+    return *typeCaches_[slot];
+}
+
+void World::CompactTypeCaches() {
+    for (auto& cache : typeCaches_) {
+        if (!cache || !cache->holes) continue;
+        std::erase_if(cache->members, [](const TypedBehaviour& e) { return !e.behaviour; });
+        cache->holes = false;
+    }
 }
 
 void World::OnTreeAttached(SceneObject& root) {
@@ -228,6 +256,17 @@ void World::Retire(Behaviour& b) {
         behaviours_[b.listIndex_] = nullptr;
         behaviourHoles_ = true;
         b.registered_ = false;
+        // Nulled, not erased: a list may be walked right now; the end of the
+        // frame compacts it.
+        for (auto& cache : typeCaches_) {
+            if (!cache || !cache->cast(&b)) continue;
+            for (TypedBehaviour& e : cache->members)
+                if (e.behaviour == &b) {
+                    e.behaviour = nullptr;
+                    cache->holes = true;
+                    break;
+                }
+        }
     }
     if (!b.started_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), &b), toStart_.end());
 }
@@ -265,6 +304,7 @@ void World::RunEndOfFrame() {
 }
 
 void World::CompactBehaviours() {
+    CompactTypeCaches();
     if (!behaviourHoles_) return;
     size_t out = 0;
     for (Behaviour* b : behaviours_) {
@@ -352,6 +392,16 @@ void World::DispatchEvents() {
 
 // ---- the frame ------------------------------------------------------------
 
+bool World::Render(bool force) {
+    if (rendered_) return false;
+    bool changed = force;
+    for (auto& s : subsystems_) changed = changed || s.ptr->HasNewPicture();
+    if (!changed) return false;
+    rendered_ = true;
+    for (auto& s : subsystems_) s.ptr->OnRender(*this);
+    return true;
+}
+
 void World::Frame(float realDelta) {
     const int steps = clock_.BeginFrame(realDelta);
     // Tweens made from here on are this frame's: they first advance next frame.
@@ -390,6 +440,7 @@ void World::Frame(float realDelta) {
         if (b.started_) b.OnLateUpdate();
     });
 
+    rendered_ = false;
     for (auto& s : subsystems_) s.ptr->OnDraw(*this);
 
     RunEndOfFrame();

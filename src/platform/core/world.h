@@ -84,22 +84,39 @@ public:
     SceneObject* FindByPath(std::string_view path) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    // Live behaviours of a type, in creation order. The world keeps one list
+    // per type asked for (filled by a single scan on the first ask, then kept
+    // as behaviours are added and destroyed), so a per-frame ask costs only
+    // the members of that type, never a walk of the world.
     template <class T>
     T* FindBehaviour() const {
-        for (Behaviour* b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b); t && IsLive(b)) return t;
+        for (const TypedBehaviour& e : TypeList<T>().members)
+            if (e.behaviour && IsLive(e.behaviour)) return static_cast<T*>(e.typed);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindBehaviours() const {
         std::vector<T*> out;
-        for (Behaviour* b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b); t && IsLive(b)) out.push_back(t);
+        ForEachBehaviour<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Behaviours made inside `fn` are not visited; destroyed ones are skipped.
+    template <class T, class Fn>
+    void ForEachBehaviour(Fn&& fn) const {
+        const TypeCache& cache = TypeList<T>();
+        const size_t n = cache.members.size();
+        for (size_t i = 0; i < n; ++i)
+            if (const TypedBehaviour& e = cache.members[i]; e.behaviour && IsLive(e.behaviour))
+                fn(*static_cast<T*>(e.typed));
     }
 
     // One frame of `realDelta` seconds (the clock may replace it by its fixed delta).
     void Frame(float realDelta);
+    // Draws the frame last run when a subsystem has a new picture, or always
+    // with `force`; true when it drew. Drawing twice for one frame does nothing
+    // more. A window host calls it before presenting; headless nothing does.
+    bool Render(bool force);
+    bool renderedThisFrame() const { return rendered_; }
 
     // Application events: Post* queue them for the next frame's event phase;
     // Dispatch* deliver them now (the host's event filter, where a phone may
@@ -146,6 +163,31 @@ private:
         std::unique_ptr<Subsystem> ptr;
     };
 
+    // One cached list of behaviours of a type (see FindBehaviours).
+    struct TypedBehaviour {
+        Behaviour* behaviour;  // null once destroyed, until the end of the frame
+        void* typed;           // the same object as the cached type
+    };
+    struct TypeCache {
+        void* (*cast)(Behaviour*) = nullptr;
+        std::vector<TypedBehaviour> members;  // registered ones, in creation order
+        bool holes = false;
+    };
+    static size_t NextTypeSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const TypeCache& TypeList() const {
+        const size_t slot = TypeSlot<T>();
+        if (slot < typeCaches_.size() && typeCaches_[slot]) return *typeCaches_[slot];
+        return FillTypeCache(slot, [](Behaviour* b) -> void* { return ComponentCast<T>(b); });
+    }
+    const TypeCache& FillTypeCache(size_t slot, void* (*cast)(Behaviour*)) const;
+    void CompactTypeCaches();
+
     static bool IsLive(const Behaviour* b);
     // Hooks from SceneObject and Behaviour.
     void OnTreeAttached(SceneObject& root);
@@ -172,6 +214,7 @@ private:
     RoutineScheduler routines_{clock_};
     std::unique_ptr<Scene> active_, persistent_;
     std::vector<Behaviour*> behaviours_;  // registered, in creation order
+    mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by TypeSlot
     std::vector<Behaviour*> toStart_;
     std::vector<ObjectHandle> destroyObjects_;
     std::vector<Component*> destroyComponents_;
@@ -180,6 +223,7 @@ private:
     std::vector<std::function<void()>> beforeSceneChange_;
     bool behaviourHoles_ = false;
     bool quitRequested_ = false;
+    bool rendered_ = false;
 };
 
 }  // namespace engine

@@ -10,13 +10,15 @@
 namespace engine {
 
 Camera* Camera::main(const World& world) {
+    // The world keeps its cameras in a list of their own: scenes have one or two.
     Camera* first = nullptr;
-    for (Camera* c : world.FindBehaviours<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->object().CompareTag(kMainCameraTag)) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    world.ForEachBehaviour<Camera>([&](Camera& c) {
+        if (tagged || !c.isActiveAndEnabled()) return;
+        if (c.object().CompareTag(kMainCameraTag)) tagged = &c;
+        if (!first) first = &c;
+    });
+    return tagged ? tagged : first;
 }
 
 void Camera::SetViewportSize(int width, int height) {

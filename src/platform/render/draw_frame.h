@@ -6,7 +6,9 @@
 // differ only in colour still share a batch. The frame owns its arrays and is
 // reused from frame to frame to avoid allocations.
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -44,7 +46,21 @@ struct MeshBatch {
     bool transparent = false;
     bool unlit = false;
     bool castShadows = true;
-    std::vector<MeshInstance> instances;
+    std::vector<MeshInstance> instances;  // in view
+    // Out of view but casting a shadow into it: drawn in the shadow pass only.
+    std::vector<MeshInstance> shadowOnly;
+
+    bool empty() const { return instances.empty() && shadowOnly.empty(); }
+};
+
+// The inside of a view-projection volume as six planes (xyz · p + w >= 0
+// inside), for culling bounding spheres. An unset frustum holds everything.
+struct Frustum {
+    std::array<Vec4, 6> planes{};
+    bool set = false;
+
+    static Frustum Of(const Mat4& viewProjection);
+    bool Holds(const Vec3& center, float radius) const;
 };
 
 struct ParticleInstance {
@@ -87,12 +103,24 @@ public:
     FrameView view;
     RenderEnvironment environment;
     Mat4 lightViewProjection{1};
+    // AddMesh keeps only what lies in view or casts a shadow into it.
+    Frustum viewFrustum, shadowFrustum;
+    int culled = 0;  // meshes AddMesh dropped this frame
     std::vector<MeshBatch> batches;
     std::vector<ParticleBatch> particles;
     std::vector<LineBatch> lines;
+    // Every texture the frame uses with its version (RecordTextures).
+    std::vector<std::pair<const Texture*, uint64_t>> textures;
 
     // Empties the frame; mesh batches stay (empty) so their arrays are reused.
     void Clear();
+    // Notes the version of every texture in use, so SamePicture sees a
+    // texture redrawn in place.
+    void RecordTextures();
+    // True when both frames draw the same picture: same view, light,
+    // batches, instances, particles, lines and texture versions, numbers
+    // equal to within what no pixel shows (1e-4: a tenth of a millimetre).
+    bool SamePicture(const DrawFrame& other) const;
     // One mesh drawn with a material's colour, main texture and flags. The
     // mesh must outlive the frame (primitives and ShapeMesh's meshes do).
     void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, bool castShadows);
@@ -104,8 +132,11 @@ public:
     ParticleBatch& AddParticles(const Texture* texture, bool additive, float viewDepth);
     LineBatch& AddLine(const Texture* texture, bool transparent);
 
-    int instanceCount() const;
+    int instanceCount() const;  // in view
     int particleCount() const;
+
+private:
+    MeshBatch& BatchFor(const Mesh& mesh, const Material& material, bool castShadows);
 };
 
 }  // namespace engine

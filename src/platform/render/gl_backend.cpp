@@ -36,7 +36,12 @@ out vec4 vColor;
 out vec4 vShadowPosition;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The cofactor matrix turns normals as the inverse transpose does, up to
+    // a scale the fragment shader normalises away, for a third of the work;
+    // the determinant's sign keeps mirrored parts facing out.
+    mat3 m = mat3(iModel);
+    vec3 c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
+    vNormal = mat3(c0, c1, c2) * aNormal * sign(dot(m[0], c0));
     vUv = aUv * iTextureST.xy + iTextureST.zw;
     vColor = iColor;
     vShadowPosition = uLightViewProjection * world;
@@ -451,20 +456,32 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces cast: planes and open shapes still throw a shadow.
-    glDisable(GL_CULL_FACE);
+    // Only faces turned away from the sun cast: closed shapes still throw
+    // their whole shadow (through their far side, which keeps lit faces free
+    // of acne too), while floors and decals facing the sun, which have nothing
+    // under them to shade, cost the map nothing.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glDisable(GL_BLEND);
     glUseProgram(s_->depthProgram);
     SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
     for (const MeshBatch& b : frame.batches) {
-        if (b.instances.empty() || b.transparent || !b.castShadows) continue;
+        if (b.empty() || b.transparent || !b.castShadows) continue;
         const GpuMeshRef m = Upload(*b.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
-                     b.instances.data(), GL_STREAM_DRAW);
+        // Casters in view and those only throwing a shadow into it, one draw.
+        const size_t inView = b.instances.size(), count = inView + b.shadowOnly.size();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(inView * sizeof(MeshInstance)),
+                        b.instances.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(inView * sizeof(MeshInstance)),
+                        GLsizeiptr(b.shadowOnly.size() * sizeof(MeshInstance)),
+                        b.shadowOnly.data());
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(b.instances.size()));
+                                GLsizei(count));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/render/render_backend.h"
+#include "platform/render/renderer.h"
 
 namespace engine {
 
@@ -33,8 +34,9 @@ public:
     void Draw(const DrawFrame& frame) override;
     Bitmap ReadPixels() override;
 
-    // Side of the square shadow map in texels.
-    static constexpr int kShadowMapSize = 1024;
+    // Side of the square shadow map in texels (the Renderer fits the light's
+    // view to it).
+    static constexpr int kShadowMapSize = Renderer::kShadowMapTexels;
 
 private:
     struct State;

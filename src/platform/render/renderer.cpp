@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/scene_object.h"
@@ -48,12 +49,17 @@ void Renderer::TrackExisting(World& world) {
 
 void Renderer::OnDraw(World& world) {
     if (!scanned_) TrackExisting(world);
+    Camera* camera = Camera::main(world);
+    // Game code projects through the camera, so its viewport is kept up to
+    // date whether or not anything is drawn.
+    if (camera) camera->SetViewportSize(width_, height_);
+    if (!gathers()) return;
     frame_.Clear();
     stats_ = {};
     stats_.components = int(components_.size());
-    Camera* camera = Camera::main(world);
+    frameHasView_ = camera != nullptr;
+    sameAsDrawn_ = !camera && !drawnHasView_;
     if (!camera) return;
-    camera->SetViewportSize(width_, height_);
 
     FrameView& v = frame_.view;
     v.view = camera->viewMatrix();
@@ -77,6 +83,8 @@ void Renderer::OnDraw(World& world) {
         }
     }
     ComputeShadowView(*camera);
+    frame_.viewFrustum = Frustum::Of(v.projection * v.view);
+    frame_.shadowFrustum = Frustum::Of(frame_.lightViewProjection);
 
     for (RenderComponent* c : components_) c->Collect(frame_);
     // Transparent effects draw far to near so nearer ones cover farther ones.
@@ -89,33 +97,76 @@ void Renderer::OnDraw(World& world) {
             ++stats_.batches;
             stats_.instances += int(b.instances.size());
         }
+    stats_.culled = frame_.culled;
     stats_.particles = frame_.particleCount();
     stats_.lines = int(frame_.lines.size());
 
-    if (backend_) backend_->Draw(frame_);
+    if (backend_) {
+        frame_.RecordTextures();
+        sameAsDrawn_ = frame_.SamePicture(drawn_);
+    }
+}
+
+void Renderer::OnRender(World&) {
+    if (!backend_) return;
+    if (frameHasView_) backend_->Draw(frame_);
+    drawn_ = frame_;
+    drawnHasView_ = frameHasView_;
+    sameAsDrawn_ = true;
 }
 
 void Renderer::ComputeShadowView(const Camera& camera) {
-    // The shadow map covers a square around where the view meets the ground
-    // (or a point ahead of the camera when it looks above the horizon).
+    // The shadow map covers the ground the view sees, in the light's own
+    // view: looking along the light, every caster whose shadow lands on that
+    // ground lies over it, so fitting the map to it wastes no texels on what
+    // is off screen. Rays above the horizon stop at twice the shadow extent;
+    // the map never grows past the extent's square.
     const FrameView& v = frame_.view;
-    Vec3 focus = v.cameraPosition + v.cameraForward * 20.f;
-    if (v.cameraForward.y < -0.05f) {
-        float t = -v.cameraPosition.y / v.cameraForward.y;
-        focus = v.cameraPosition + v.cameraForward * std::min(t, camera.farClip);
-    }
     const RenderEnvironment& env = frame_.environment;
     const float extent = env.shadowExtent;
-    Vec3 dir = glm::normalize(env.lightDirection);
-    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    // Snap the focus to whole shadow-map texels so edges do not shimmer as the
-    // camera moves.
-    const float texel = 2.f * extent / 1024.f;
-    Mat4 lightView = glm::lookAtLH(focus - dir * extent * 2.f, focus, up);
-    Vec4 f = lightView * Vec4(focus, 1);
-    Vec3 snapped{std::floor(f.x / texel) * texel - f.x, std::floor(f.y / texel) * texel - f.y, 0};
-    lightView = glm::translate(Mat4(1), snapped) * lightView;
-    Mat4 lightProj = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.1f, extent * 4.f);
+    const float reach = std::min(extent * 2.f, camera.farClip);
+    const Vec3 dir = glm::normalize(env.lightDirection);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 toWorld = glm::inverse(v.projection * v.view);
+    std::array<Vec3, 8> ground;
+    size_t n = 0;
+    for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f}) {
+            Vec4 a = toWorld * Vec4(x, y, -1, 1), b = toWorld * Vec4(x, y, 1, 1);
+            const Vec3 nearPoint = Vec3(a) / a.w, farPoint = Vec3(b) / b.w;
+            const Vec3 ray = glm::normalize(farPoint - nearPoint);
+            float t = reach;
+            if (ray.y < -1e-4f) t = std::min(t, -nearPoint.y / ray.y);
+            ground[n++] = nearPoint + ray * std::max(t, 0.f);
+            // The near corners stand for what sits right under the camera.
+            ground[n++] = Vec3(nearPoint.x, 0.f, nearPoint.z);
+        }
+    Vec3 focus(0);
+    for (const Vec3& p : ground) focus += p / float(ground.size());
+    // The light's view turns the world without following the camera, so
+    // snapping in it below holds the texels still on the ground.
+    const Mat4 lightView = glm::lookAtLH(-dir, Vec3(0), up);
+    const float focusDepth = (lightView * Vec4(focus, 1)).z;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (const Vec3& p : ground) {
+        const Vec2 q(lightView * Vec4(p, 1));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // Raised receivers (walls, counters) stray a little past the ground;
+    // sizes go up in half-metre steps so the map holds still as the view
+    // moves.
+    constexpr float kMargin = 3.f, kStep = 0.5f;
+    Vec2 half = glm::min((hi - lo) * 0.5f + kMargin, Vec2(extent));
+    half = glm::ceil(half / kStep) * kStep;
+    Vec2 middle = (lo + hi) * 0.5f;
+    // Snap the middle to whole texels so edges do not shimmer as the camera
+    // moves.
+    const Vec2 texel = 2.f * half / float(kShadowMapTexels);
+    middle = glm::floor(middle / texel) * texel;
+    const Mat4 lightProj = glm::orthoLH_NO(middle.x - half.x, middle.x + half.x, middle.y - half.y,
+                                           middle.y + half.y, focusDepth - extent * 2.f,
+                                           focusDepth + extent * 2.f);
     frame_.lightViewProjection = lightProj * lightView;
 }
 

@@ -90,8 +90,9 @@ void Overlay::FollowGlWindow() {
 
 std::vector<Canvas*> Overlay::canvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : world_.FindBehaviours<Canvas>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
+    world_.ForEachBehaviour<Canvas>([&](Canvas& c) {
+        if (c.isActiveAndEnabled()) out.push_back(&c);
+    });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder() < b->sortOrder();
     });
@@ -99,14 +100,11 @@ std::vector<Canvas*> Overlay::canvases() const {
 }
 
 void Overlay::LayOut(SceneObject& object, const CanvasRect& parent, const RectElement::Frame& frame,
-                     const Canvas& canvas, bool followLabels,
-                     std::vector<LaidOutElement>& out) const {
+                     const Canvas& canvas, std::vector<LaidOutElement>& out) const {
     if (!object.activeSelf()) return;
     if (object.GetComponent<Canvas>()) return;  // a canvas of its own lays out its own tree
-    if (WorldLabel* label = object.GetComponent<WorldLabel>()) {
-        if (followLabels) label->Follow(Camera::main(world_));
+    if (const WorldLabel* label = object.GetComponent<WorldLabel>())
         if (!label->visible()) return;
-    }
     CanvasRect rect = parent;
     RectElement::Frame childFrame = frame;
     if (RectElement* e = object.GetComponent<RectElement>()) {
@@ -116,25 +114,32 @@ void Overlay::LayOut(SceneObject& object, const CanvasRect& parent, const RectEl
         out.push_back({&object, e, &canvas, l.canvas, l.childFrame.scale.y});
     }
     for (int i = 0; i < object.childCount(); ++i)
-        LayOut(object.child(i), rect, childFrame, canvas, followLabels, out);
+        LayOut(object.child(i), rect, childFrame, canvas, out);
 }
 
-std::vector<Overlay::LaidOutElement> Overlay::LayOutCanvases(bool followLabels) const {
+std::vector<Overlay::LaidOutElement> Overlay::LayOutCanvases() const {
     std::vector<LaidOutElement> out;
     for (Canvas* c : canvases()) {
         SceneObject& root = c->object();
         for (int i = 0; i < root.childCount(); ++i)
-            LayOut(root.child(i), c->rect(), RectElement::Frame{}, *c, followLabels, out);
+            LayOut(root.child(i), c->rect(), RectElement::Frame{}, *c, out);
     }
     return out;
 }
 
+bool Overlay::OnLiveCanvas(const SceneObject& object) {
+    // The nearest canvas owns the element, as in the layout walk.
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) return c->isActiveAndEnabled();
+    return false;
+}
+
 std::vector<Overlay::LaidOutElement> Overlay::LayOutAll() const {
-    return LayOutCanvases(false);
+    return LayOutCanvases();
 }
 
 RectElement* Overlay::HitTest(const Vec2& screenPixel) const {
-    const std::vector<LaidOutElement> all = LayOutCanvases(false);
+    const std::vector<LaidOutElement> all = LayOutCanvases();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (!TakesTaps(*it->object, *it->element)) continue;
         if (it->rect.Contains(it->canvas->ScreenToCanvas(screenPixel))) return it->element;
@@ -283,9 +288,16 @@ void Overlay::OnDraw(World&) {
         else if (!o->activeInHierarchy())
             Focus(nullptr);  // hidden mid-edit: the edit ends
     }
-    if (painter_) FollowGlWindow();
-    const std::vector<LaidOutElement> elements = LayOutCanvases(true);
-    if (painter_) Draw(elements);
+    // Labels move in every run, drawn or not, so taps land alike; the layout
+    // of whole trees is for drawing only.
+    const Camera* camera = Camera::main(world_);
+    world_.ForEachBehaviour<WorldLabel>([&](WorldLabel& label) {
+        if (OnLiveCanvas(label.object())) label.Follow(camera);
+    });
+    if (!painter_) return;
+    FollowGlWindow();
+    Draw(LayOutCanvases());
+    drawnFrame_ = world_.clock().frameCount();
 }
 
 void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
@@ -333,6 +345,14 @@ void Overlay::Draw(const std::vector<LaidOutElement>& elements) {
         }
     }
     painter_->EndFrame();
+}
+
+bool Overlay::HasNewPicture() const {
+    return painter_ && painter_->changed();
+}
+
+void Overlay::OnRender(World&) {
+    if (painter_ && drawnFrame_ == world_.clock().frameCount()) painter_->Render();
 }
 
 void Overlay::OnSceneUnloading(World&) {

@@ -1,8 +1,8 @@
 #pragma once
 // Overlay: the engine subsystem behind the screen overlay. Each frame, in
 // its draw step (after the 3D renderer's, since the app adds the Renderer
-// first), it moves world-space labels, lays out every live Canvas and draws
-// the elements through Dear ImGui draw lists. As the window's first event
+// first), it moves world-space labels and, when it draws, lays out every
+// live Canvas and draws the elements through Dear ImGui draw lists. As the window's first event
 // sink it takes the taps that land on buttons, input fields and elements
 // that block taps, so those never reach the joystick, and it feeds typed
 // text to the focused input field.
@@ -12,6 +12,7 @@
 // ImGui painter (window mode only) and the pointer captures. Headless runs
 // never enable drawing: layout, hit testing and events work the same.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ public:
     bool HandlePointer(const PointerEvent& pointer);
 
     void OnDraw(World& world) override;
+    bool HasNewPicture() const override;
+    void OnRender(World& world) override;
     void OnSceneUnloading(World& world) override;
 
 private:
@@ -99,8 +102,9 @@ private:
     };
 
     void LayOut(SceneObject& object, const CanvasRect& parent, const RectElement::Frame& frame,
-                const Canvas& canvas, bool followLabels, std::vector<LaidOutElement>& out) const;
-    std::vector<LaidOutElement> LayOutCanvases(bool followLabels) const;
+                const Canvas& canvas, std::vector<LaidOutElement>& out) const;
+    std::vector<LaidOutElement> LayOutCanvases() const;
+    static bool OnLiveCanvas(const SceneObject& object);
     bool HandleKey(const SDL_Event& event);
     void Draw(const std::vector<LaidOutElement>& elements);
     void DropFocusSilently();
@@ -114,6 +118,7 @@ private:
     std::map<int64_t, Capture> captures_;
     ObjectHandle focusedObject_;
     InputField* focused_ = nullptr;
+    uint64_t drawnFrame_ = ~uint64_t(0);  // the frame whose lists the painter holds
 };
 
 }  // namespace engine

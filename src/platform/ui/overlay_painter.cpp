@@ -296,9 +296,41 @@ void OverlayPainter::FillRect(const PixelRect& rect, const Color& color) {
                                                   ToImColor(color));
 }
 
+namespace {
+
+template <class T>
+void AppendBytes(std::vector<unsigned char>& out, const T* items, size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(items);
+    out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+
+}  // namespace
+
 void OverlayPainter::EndFrame() {
     ImGui::Render();
+    const ImDrawData* data = ImGui::GetDrawData();
+    built_.clear();
+    AppendBytes(built_, &data->DisplaySize, 1);
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        AppendBytes(built_, list->VtxBuffer.Data, size_t(list->VtxBuffer.Size));
+        AppendBytes(built_, list->IdxBuffer.Data, size_t(list->IdxBuffer.Size));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            AppendBytes(built_, &cmd.ClipRect, 1);
+            AppendBytes(built_, &cmd.TextureId, 1);
+            AppendBytes(built_, &cmd.VtxOffset, 1);
+            AppendBytes(built_, &cmd.IdxOffset, 1);
+            AppendBytes(built_, &cmd.ElemCount, 1);
+        }
+    }
+    changed_ = built_ != rendered_;
+}
+
+void OverlayPainter::Render() {
+    ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    std::swap(built_, rendered_);
+    changed_ = false;
 }
 
 }  // namespace engine

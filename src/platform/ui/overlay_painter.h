@@ -58,8 +58,12 @@ public:
                         float outline, float shadow, const Color& outlineColor);
     float TextWidth(std::string_view text, float sizePixels) const;
     void FillRect(const PixelRect& rect, const Color& color);
-    // Renders the frame's draw lists.
+    // Ends the frame: builds its draw lists without drawing them.
     void EndFrame();
+    // True when the lists of the last EndFrame differ from those last rendered.
+    bool changed() const { return changed_; }
+    // Renders the lists of the last EndFrame.
+    void Render();
 
 private:
     struct SpriteUv {
@@ -82,6 +86,10 @@ private:
     std::vector<std::string> reportedMissing_;
     uint64_t atlasVersion_ = 0;
     bool backendReady_ = false;
+    // Every vertex, index and command of a frame's lists, as bytes: the
+    // frame built last and the frame rendered last.
+    std::vector<unsigned char> built_, rendered_;
+    bool changed_ = true;
 };
 
 }  // namespace engine

@@ -8,11 +8,13 @@
 //
 // Needs a RectElement on the same object; its pivot goes to the point. The
 // target is a reference, never owned; a destroyed target is noticed through
-// an object handle.
+// an object handle. It is a behaviour only so that the world lists the live
+// labels for the overlay, which moves them each frame without walking the
+// element trees (headless runs move them too: taps depend on where they are).
 
 #include <string_view>
 
-#include "platform/core/component.h"
+#include "platform/core/behaviour.h"
 #include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
@@ -22,7 +24,7 @@ namespace engine {
 class Camera;
 class SceneObject;
 
-class WorldLabel : public ComponentOf<WorldLabel> {
+class WorldLabel : public ComponentOf<WorldLabel, Behaviour> {
 public:
     static constexpr std::string_view kTypeName = "WorldLabel";
 

@@ -100,6 +100,7 @@ void WindowHost::Attach(World& world) {
     if (!renderer_) renderer_ = &world.AddSubsystem(std::make_unique<Renderer>());
     renderer_->SetBackend(std::make_unique<GlBackend>());
     UpdateViewport();
+    redrawDue_ = true;
 }
 
 void WindowHost::AddSink(EventSink& sink) {
@@ -163,6 +164,12 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateViewport();
+                    redrawDue_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    // What the screen showed may be gone.
+                    redrawDue_ = true;
                     break;
                 default:
                     break;
@@ -182,6 +189,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 }
 
 bool WindowHost::PumpEvents() {
+    pumpCounter_ = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     UpdateViewport();
@@ -220,6 +228,7 @@ float WindowHost::MeasureFrameDelta() {
 }
 
 Bitmap WindowHost::ReadPixels() const {
+    if (world_) world_->Render(true);  // nothing more when it drew already
     if (renderer_ && renderer_->backend()) return renderer_->backend()->ReadPixels();
     throw std::runtime_error("nothing drawn to read: call Attach(world) and draw a frame first");
 }
@@ -228,22 +237,36 @@ void WindowHost::SaveScreenshot(const std::string& path) const {
     WritePng(path, ReadPixels());
 }
 
-void WindowHost::Present() {
+bool WindowHost::Present() {
+    bool drew = false;
+    if (world_) {
+        const bool already = world_->renderedThisFrame();
+        drew = world_->Render(redrawDue_ || !pendingScreenshot_.empty()) || already;
+    }
     if (!pendingScreenshot_.empty()) {
         std::string path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();
         SaveScreenshot(path);
     }
-    SDL_GL_SwapWindow(window_);
+    if (drew) {
+        SDL_GL_SwapWindow(window_);
+        redrawDue_ = false;
+    }
+    const double freq = double(SDL_GetPerformanceFrequency());
+    lastWorkSeconds_ = double(SDL_GetPerformanceCounter() - pumpCounter_) / freq;
+    WaitForDisplay();
+    return drew;
+}
+
+void WindowHost::WaitForDisplay() {
     if (!options_.paceToDisplay) return;
-    // With vsync the swap already waited. Without it (or when the driver
-    // ignores it, as software GL under Xvfb does) sleep out the display's
-    // frame rather than spin.
+    // With vsync a swap already waited. Without it (or when the driver
+    // ignores it, as software GL under Xvfb does, or when nothing was drawn)
+    // sleep out the display's frame rather than spin.
     const double freq = double(SDL_GetPerformanceFrequency());
     const double period = 1.0 / double(refreshRate_);
     double elapsed = double(SDL_GetPerformanceCounter() - lastPresentCounter_) / freq;
     if (elapsed < period - 0.001) SDL_Delay(Uint32((period - elapsed) * 1000.0));
     lastPresentCounter_ = SDL_GetPerformanceCounter();
 }
-
 }  // namespace engine

@@ -75,14 +75,27 @@ public:
     bool PumpEvents();
     // Delivers one event as PumpEvents would (tests inject events here).
     void HandleEvent(const SDL_Event& event);
-    // Shows the drawn frame, then waits out the rest of the display's frame.
-    void Present();
+    // Draws the world's last frame when its picture changed since the last
+    // one drawn (or a redraw is due: first frame, expose, resize, screenshot,
+    // ForceRedraw), shows it, then waits out the rest of the display's frame.
+    // An unchanged picture is neither drawn nor swapped: the screen keeps it,
+    // and an idle window costs next to nothing. True when it drew.
+    bool Present();
+    // Waits out the rest of the display's frame, as Present does after its
+    // drawing (for a turn that has nothing to present).
+    void WaitForDisplay();
+    // The next Present draws whether or not anything changed.
+    void ForceRedraw() { redrawDue_ = true; }
     // Seconds since the previous call (the first call: one display frame).
     float MeasureFrameDelta();
+    // Seconds from the start of the last PumpEvents to the end of the last
+    // Present's drawing and swap, without its wait for the display.
+    double lastWorkSeconds() const { return lastWorkSeconds_; }
 
-    // The frame drawn since the last Present, top row first.
+    // The world's last frame as drawn (drawing it first when Present has
+    // not), top row first.
     Bitmap ReadPixels() const;
-    // Saves the frame drawn since the last Present as a PNG.
+    // Saves that frame as a PNG.
     void SaveScreenshot(const std::string& path) const;
     // Saves a PNG of the next frame, just before it is presented.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
@@ -114,12 +127,15 @@ private:
     std::string pendingScreenshot_;
     uint64_t lastFrameCounter_ = 0;
     uint64_t lastPresentCounter_ = 0;
+    uint64_t pumpCounter_ = 0;
+    double lastWorkSeconds_ = 0;
     int refreshRate_ = 60;
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool minimised_ = false;
     bool inBackground_ = false;
     bool quit_ = false;
+    bool redrawDue_ = true;
 };
 
 }  // namespace engine

@@ -91,6 +91,7 @@ TEST(Renderer, BatchesBySharedShapeAndTextureAcrossColours) {
     HeadlessHost host;
     World& w = host.world();
     Renderer& renderer = w.AddSubsystem(std::make_unique<Renderer>());
+    renderer.SetGatherHeadless(true);
     SceneObject& cam = w.CreateObject("Camera");
     cam.AddComponent<Camera>();
     cam.transform().SetPosition({0, 10, -20});
@@ -115,6 +116,7 @@ TEST(LineRenderer, TiledTextureRepeatsPerWidthAndScrollsWithTheOffset) {
     HeadlessHost host;
     World& w = host.world();
     Renderer& renderer = w.AddSubsystem(std::make_unique<Renderer>());
+    renderer.SetGatherHeadless(true);
     w.CreateObject("Camera").AddComponent<Camera>().transform().SetPosition({0, 10, 0});
     auto& line = w.CreateObject("Guide").AddComponent<LineRenderer>();
     line.width = 0.5f;

@@ -29,6 +29,7 @@ TEST(RendererLight, TheSunsHeadingFollowsTheViewOnlyWhenAsked) {
         SCOPED_TRACE(c.name);
         World world;
         auto& renderer = world.AddSubsystem(std::make_unique<Renderer>());
+        renderer.SetGatherHeadless(true);  // headless, it gathers only when asked
         SceneObject& cam = world.CreateObject("Camera");
         cam.AddComponent<Camera>();
         cam.transform().SetRotation(QuatFromEuler({30, c.cameraYaw, 0}));

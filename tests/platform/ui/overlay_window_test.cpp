@@ -60,6 +60,7 @@ protected:
         clearColor_(0, 0, 0, 1);
         clear_(GL_COLOR_BUFFER_BIT);
         host.StepFrame();
+        host.world().Render(true);  // a window host does this before it presents
         std::vector<std::array<uint8_t, 4>> bottomUp(size_t(kWidth) * kHeight);
         readPixels_(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         std::vector<std::array<uint8_t, 4>> rows(bottomUp.size());

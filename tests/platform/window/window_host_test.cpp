@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,87 @@ TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
     float dark = img.GetPixel(int(shadowed.x), int(shadowed.y)).g;
     float light = img.GetPixel(int(open.x), int(open.y)).g;
     EXPECT_LT(dark, light - 0.1f) << "the tower's shadow falls away from the sun";
+}
+
+// Culling keeps what throws a shadow into the view: a caster above the
+// camera, out of its sight, still shades the ground under it.
+TEST_F(WindowHostTest, AnOffScreenCasterStillShadowsTheGroundInView) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    cam.transform().SetPosition({0, 10, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});  // straight down
+    SceneObject& sun = w.CreateObject("Sun");
+    sun.AddComponent<Light>().shadowStrength = 0.6f;
+    sun.transform().SetEulerAngles({90, 0, 0});
+    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+    SceneObject& roof = w.CreateObject("Roof");
+    roof.transform().SetPosition({-2, 15, 0});  // behind the camera
+    roof.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(3, 1, 3));
+    DrawFrame();
+    EXPECT_EQ(window->renderer()->stats().instances, 1) << "only the ground is in view";
+
+    Bitmap img = window->ReadPixels();
+    Vec3 under = camera.WorldToScreen({-2, 0, 0});
+    Vec3 open = camera.WorldToScreen({2.5f, 0, 0});
+    EXPECT_LT(img.GetPixel(int(under.x), int(under.y)).g, img.GetPixel(int(open.x), int(open.y)).g - 0.1f);
+
+    roof.transform().SetPosition({-2, 15, 60});  // far away: neither seen nor casting here
+    DrawFrame();
+    EXPECT_EQ(window->renderer()->stats().culled, 1);
+}
+
+// An unchanged picture is neither drawn nor swapped; a change, an expose, a
+// resize or a request draws again, and the picture read back is the scene.
+TEST_F(WindowHostTest, PresentDrawsOnlyWhenThePictureChanged) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    cam.AddComponent<Camera>().clearColor = {0.2f, 0.4f, 0.9f, 1};
+    cam.transform().SetPosition({0, 6, -10});
+    cam.transform().LookAt({0, 0, 0});
+    w.CreateObject("Sun").AddComponent<Light>();
+    SceneObject& box = w.CreateObject("Box");
+    auto& renderer = box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(2));
+    renderer.material().unlit = true;
+    renderer.SetColor({1, 0, 0, 1});
+
+    auto step = [&] {
+        DrawFrame();
+        return window->Present();
+    };
+    EXPECT_TRUE(step()) << "the first frame";
+    EXPECT_FALSE(step());
+    EXPECT_FALSE(step());
+    EXPECT_GT(CountNear(window->ReadPixels(), {1, 0, 0, 1}, 0.05f), 200)
+        << "a skipped frame still reads back as the scene";
+
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    window->HandleEvent(expose);
+    EXPECT_TRUE(step()) << "expose";
+    window->ForceRedraw();
+    EXPECT_TRUE(step()) << "asked";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool redraws;
+    };
+    const Change changes[] = {
+        {"move 1 cm", [&] { box.transform().Translate({0.01f, 0, 0}); }, true},
+        {"move a millionth", [&] { box.transform().Translate({1e-6f, 0, 0}); }, false},
+        {"recolour", [&] { renderer.SetColor({0.9f, 0, 0, 1}); }, true},
+        {"turn the camera", [&] { cam.transform().Rotate({0, 1, 0}); }, true},
+        {"pause the game", [&] { w.clock().SetTimeScale(0); }, false},
+        {"hide", [&] { box.SetActive(false); }, true},
+        {"show", [&] { box.SetActive(true); }, true},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(step(), c.redraws) << c.what;
+        EXPECT_FALSE(step()) << "nothing more after: " << c.what;
+    }
 }
 
 TEST_F(WindowHostTest, ScreenshotWritesAPngOfTheFrame) {
