@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/game_manager.h"
 #include "core/main_camera.h"
@@ -91,6 +92,8 @@ void UIManager::OnStart() {
     if (notificationText) noticeTextAlpha_ = notificationText->color().a;
     if (notificationBG) SetNoticeSize(notificationBG->sizeDelta());
     BindButtons();
+    if (const std::string notice = SaveStore::TakeNotice(); !notice.empty())
+        ShowNotification(notice);
 }
 
 void UIManager::BindButtons() {
@@ -108,9 +111,15 @@ void UIManager::BindButtons() {
 
 // ---- the balance ----------------------------------------------------------
 
+int UIManager::AddMoney(int balance, int64_t amount) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{balance} + amount,
+                                                std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 void UIManager::GetMoney(int amount) {
     tempMoney = money;
-    money += amount;
+    money = AddMoney(money, amount);
 }
 
 void UIManager::SetMoney(int) {
@@ -119,12 +128,12 @@ void UIManager::SetMoney(int) {
 
 void UIManager::Upgrage(int amount) {
     const int before = money;
-    money -= amount;
+    money = AddMoney(money, -int64_t{amount});
     CountMoney(before, money);
 }
 
 void UIManager::UnlockMoney() {
-    money -= unlockSpeed;
+    money = AddMoney(money, -int64_t{unlockSpeed});
     // A count-up still running would overwrite the exact balance.
     countUp_.Kill();
     ShowMoney(money);
@@ -160,7 +169,7 @@ void UIManager::SaveData() {
 }
 
 void UIManager::LoadData() {
-    money = SaveStore::GetInt(PrefsKey::Money, 0);
+    money = SaveStore::GetIntInRange(PrefsKey::Money, 0, 0, std::numeric_limits<int>::max());
     ShowMoney(money);
 }
 
