@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,8 +84,13 @@ protected:
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
         services = &w.AddSubsystem(std::make_unique<engine::Services>(dir, false));
         navigation = &w.AddSubsystem(std::make_unique<engine::Navigation>());
+        // The fixture lives beside the tests; its templates are the shipped ones.
+        std::ifstream file(AIRPORT_SOURCE_DIR "/tests/fixtures/arrival.json");
+        ASSERT_TRUE(file) << "tests/fixtures/arrival.json is missing";
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
         engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
-        w.AdoptAll(loader.Load("../tests/fixtures/arrival.json").roots);
+        w.AdoptAll(loader.LoadText(text, "arrival.json").roots);
         ASSERT_TRUE(navigation->Build(w)) << navigation->lastError();
         Step();
         gm = GameManager::Instance();
