@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,8 +92,13 @@ protected:
         engine::World& w = world();
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
         navigation = &w.AddSubsystem(std::make_unique<engine::Navigation>());
+        // The fixture lies outside the asset root; its templates are the shipped ones.
+        std::ifstream file(AIRPORT_SOURCE_DIR "/tests/fixtures/departure.json");
+        ASSERT_TRUE(file) << "tests/fixtures/departure.json is missing";
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
         engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
-        w.AdoptAll(loader.Load("../tests/fixtures/departure.json").roots);
+        w.AdoptAll(loader.LoadText(text, "departure.json").roots);
         ASSERT_TRUE(navigation->Build(w)) << navigation->lastError();
         Step();
         gm = GameManager::Instance();
