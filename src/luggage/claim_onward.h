@@ -1,11 +1,12 @@
 #pragma once
 // ClaimOnward: where the baggage claim sends a traveller who holds its
 // suitcase, the duty-free shopping queue or the taxi queue. Each of those
-// stations implements it and hands itself to the claim at start
-// (Baggage::SetDutyFree / SetTaxi); the claim asks HasRoom() before it sends
-// anyone, and Receive() takes the traveller into the station's queue (its
-// GotoQueuePoint or GotoTaxiQueue). The claim only refers to the stations;
-// the scene owns them.
+// stations implements it; the scene names their objects on the claim
+// (Baggage.dutyFreeShopping, Baggage.taxiManager), which takes them at its
+// start. The claim asks HasRoom() before it sends anyone, and Receive()
+// takes the traveller into the station's queue (its GotoQueuePoint or
+// GotoTaxiQueue). The claim only refers to the stations; the scene owns
+// them.
 
 class Traveller;
 
