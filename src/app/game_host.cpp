@@ -39,6 +39,7 @@
 #include "platform/ui/overlay.h"
 #include "platform/window/run_window.h"
 #include "platform/window/system_diagnostics.h"
+#include "travellers/air_plane.h"
 
 namespace app {
 namespace {
@@ -462,9 +463,11 @@ void GameHost::PrintReport(bool goalReached) const {
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
-    // The level running now is complete: its last take-off has happened, and
-    // its panel shows.
-    report["completed"] = game != nullptr && panelShowing_;
+    // The level running now is complete: its last take-off has happened (the
+    // panel follows it 2 s later).
+    const AirPlane* plane = game ? AirPlane::Instance() : nullptr;
+    report["flightsLeft"] = plane ? plane->totalTrip : 0;
+    report["completed"] = game != nullptr && (panelShowing_ || (plane && plane->levelCompleted));
     report["levelsCompleted"] = levelsCompleted_;
     WorldDigest digest;
     for (const engine::SceneObject* root : Roots())

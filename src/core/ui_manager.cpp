@@ -84,10 +84,7 @@ void UIManager::OnStart() {
     if (!_Player) _Player = Player::Instance();
     LoadData();
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->CheckPrice();
-    SetSlider(travellerSlider, travellerCountText, 0.f);
-    SetSlider(luggageSlider, luggageCountText, 0.f);
-    if (travellerCountText) travellerCountText->SetText("0%");
-    if (luggageCountText) luggageCountText->SetText("0%");
+    ClearFlightBars();
     engine::TweenEngine::Instance().Reserve(kTweenRoom + kSequenceRoom);
     if (notificationText) noticeTextAlpha_ = notificationText->color().a;
     if (notificationBG) SetNoticeSize(notificationBG->sizeDelta());
@@ -230,6 +227,13 @@ void UIManager::SetSlider(engine::Image* bar, engine::Text* text, float amount) 
             .SetTarget(bar->object());
     }
     if (text) text->SetText(Percent(amount));
+}
+
+void UIManager::ClearFlightBars() {
+    SetSlider(travellerSlider, travellerCountText, 0.f);
+    SetSlider(luggageSlider, luggageCountText, 0.f);
+    if (travellerCountText) travellerCountText->SetText("0%");
+    if (luggageCountText) luggageCountText->SetText("0%");
 }
 
 void UIManager::SetTravellerSlider(float amount) {

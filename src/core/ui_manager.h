@@ -103,6 +103,8 @@ public:
     void ShowNotification(const std::string& text);
     // `amount` 0..1: the bar fills to it and the text reads amount x 100 as "0.00%".
     void SetTravellerSlider(float amount);
+    // Both flight bars empty, their texts "0%": a new flight has begun.
+    void ClearFlightBars();
     void SetLuggageSlider(float amount);
     // The celebration after the level's last take-off, then the panel.
     void LevelComplete();

@@ -30,6 +30,7 @@
 #include "stations/lounge.h"
 #include "stations/security_scanner.h"
 #include "travellers/air_plane.h"
+#include "travellers/bus.h"
 #include "travellers/bus_stop.h"
 #include "travellers/taxi.h"
 #include "travellers/taxi_manager.h"
@@ -458,7 +459,15 @@ void Traveller::CountArrivalLeft() {
     _baggage->luggageTaken += 1;
     const int total = _travellerManager ? _travellerManager->totalPassenger : 0;
     SetTravellerSlider(_uiManager, _baggage->luggageTaken, total);
-    if (_baggage->luggageTaken >= total && _mainCamera) _mainCamera->OnTakingOff();
+    if (_baggage->luggageTaken >= total) StartTakeOffOnce();
+}
+
+void Traveller::StartTakeOffOnce() {
+    // The flight's last traveller may be counted more than once (a late
+    // walker, a second volume); the aeroplane leaves once per flight.
+    if (!_airPlane || _airPlane->isTakeOff) return;
+    _airPlane->isTakeOff = true;
+    if (_mainCamera) _mainCamera->OnTakingOff();
 }
 
 void Traveller::Board() {
@@ -484,12 +493,12 @@ void Traveller::Board() {
         return;
     }
     const int total = _travellerManager->totalPassenger;
-    if (_airPlane->travellerCount >= total && _airPlane->lauggageCount >= total && _mainCamera)
-        _mainCamera->OnTakingOff();
+    if (_airPlane->travellerCount >= total && _airPlane->lauggageCount >= total) StartTakeOffOnce();
 }
 
 void Traveller::CountAtExit() {
-    // A car-park customer (notTraveller) came by car, not off the flight.
+    // Only a passenger of the flight counts: car-park customers and lounge
+    // visitors (`notTraveller`) walk out through the same volume.
     if (_gameManager && _gameManager->level != 0 && !notTraveller) CountArrivalLeft();
     ResetTraveller();
 }

@@ -7,7 +7,9 @@
 // stop), shows its waiting and thumbs-up effects, pays notes onto desks and
 // money stacks into trays, picks up its own suitcase at baggage claim, and
 // counts itself at the aeroplane ("PlanePoint"), the exit ("Exit") and a
-// taxi ("Taxi").
+// taxi ("Taxi"). At the exit only a passenger counts (`notTraveller`
+// clear): car-park customers walk out there too. Whatever counts the
+// flight's last traveller starts the take-off once (`AirPlane.isTakeOff`).
 //
 // The desk and tray payments are routines that the paying station runs on
 // itself (so they end with the station), except after a luggage pick-up,
@@ -172,4 +174,6 @@ private:
     // Counts one traveller out of an arrival trip and starts the take-off
     // when the flight's last one has left.
     void CountArrivalLeft();
+    // The take-off shot, unless this flight's take-off has begun already.
+    void StartTakeOffOnce();
 };

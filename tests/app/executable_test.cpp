@@ -223,6 +223,15 @@ fs::path LevelEndAssets(const fs::path& under) {
     return assets;
 }
 
+// The flights of a level, as the shipped aeroplane says.
+int SceneFlights() {
+    const auto plane = nlohmann::json::parse(
+        ReadFile(AIRPORT_SOURCE_DIR "/assets/templates/airport/aeroplane.json"), nullptr, false);
+    for (const auto& c : plane["components"])
+        if (c["type"] == "AirPlane") return c["totalTrip"].get<int>();
+    return -1;
+}
+
 TEST_F(Executable, LevelStartsOnAFreshSaveAndNeverOverAnother) {
     const struct {
         int level, scene, layout;
@@ -236,6 +245,8 @@ TEST_F(Executable, LevelStartsOnAFreshSaveAndNeverOverAnother) {
         EXPECT_EQ(report["level"], c.level);
         EXPECT_EQ(report["scene"], c.scene) << "the loader opened the level's scene";
         EXPECT_EQ(report["layout"], c.layout);
+        EXPECT_EQ(report["flightsLeft"], SceneFlights()) << "no flight has left yet";
+        EXPECT_EQ(report["completed"], false);
     }
     // The folder holds level 2's save now: another level is refused and the
     // save is left as it was.

@@ -247,6 +247,8 @@ struct ExitCase {
     int level;
     int luggageTaken;
     int busStopCount;
+    // A car-park customer, not a passenger of the flight.
+    bool customer = false;
 };
 
 class ExitVolume : public DepartureFixture, public ::testing::WithParamInterface<ExitCase> {};
@@ -257,6 +259,7 @@ TEST_P(ExitVolume, CountsTheTravellerOnlyOnTheArrivalLayout) {
     stop->count = 4;
     const engine::Vec3 exit = world().FindByPath("Exit")->transform().position();
     Traveller& t = Make();
+    t.notTraveller = GetParam().customer;
     t.transform().SetPosition(exit + engine::Vec3(4, 0, 0));
     Step();
     Walk(t, exit, StopPoints::Walking);
@@ -267,7 +270,31 @@ TEST_P(ExitVolume, CountsTheTravellerOnlyOnTheArrivalLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExitVolume,
                          ::testing::Values(ExitCase{0, 0, 4}, ExitCase{1, 1, 3}, ExitCase{2, 0, 4},
-                                           ExitCase{3, 1, 3}));
+                                           ExitCase{3, 1, 3}, ExitCase{1, 0, 4, true},
+                                           ExitCase{3, 0, 4, true}));
+
+// The flight's last arrival out of the exit starts the take-off, and a
+// second one counted after it does not start another.
+TEST_F(DepartureFixture, TheLastArrivalOutStartsOneTakeOff) {
+    Load(3);
+    NoSpawns();
+    StepSeconds(3.f);  // the aeroplane has landed
+    tm->totalPassenger = 1;
+    const engine::Vec3 exit = world().FindByPath("Exit")->transform().position();
+    std::vector<Traveller*> out{&Make(), &Make()};
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i]->transform().SetPosition(exit + engine::Vec3(4.f + 1.5f * static_cast<float>(i), 0, 0));
+        Step();
+        Walk(*out[i], exit, StopPoints::Walking);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !out[1]->object().activeSelf(); }, 8.f));
+    EXPECT_EQ(Baggage::Instance()->luggageTaken, 2);
+    EXPECT_TRUE(plane->isTakeOff);
+    const int flights = plane->totalTrip;
+    ASSERT_TRUE(StepUntil([&] { return plane->totalTrip < flights; }, 15.f));
+    StepSeconds(10.f);
+    EXPECT_EQ(plane->totalTrip, flights - 1) << "one take-off for the flight";
+}
 
 struct PoseCase {
     const char* name;
