@@ -112,6 +112,13 @@ void GameManager::OnAwake() {
         return;
     }
 
+    // Both layouts stand in every level scene: the other layout's starter
+    // cash is not this level's to pick up (it would also count down this
+    // level's saved piles).
+    for (const LevelUnlockObjects& other : _LevelUnlockObjects)
+        if (&other != luo && other.startMoney && other.startMoney != luo->startMoney)
+            for (int i = 0; i < other.startMoney->childCount(); ++i)
+                other.startMoney->child(i).SetActive(false);
     if (luo->startMoney) {
         for (int i = 0; i < luo->startMoney->childCount(); ++i)
             luo->startMoney->child(i).SetActive(i < starterMoneyCount);
