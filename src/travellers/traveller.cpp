@@ -101,6 +101,12 @@ void Traveller::DeclareFields(engine::Fields<Traveller>& f) {
         .Field("isHelicopterVip", &Traveller::isHelicopterVip);
 }
 
+Baggage* Traveller::Claim() {
+    // The claim wakes with its unlock group, after most travellers started.
+    if (!_baggage) _baggage = Baggage::Instance();
+    return _baggage;
+}
+
 void Traveller::TakeReferences() {
     _uiManager = UIManager::Instance();
     _player = Player::Instance();
@@ -446,8 +452,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
             if (!self.Alive()) return;
             SetCarryWeight(1.f);
             isLauggageTaken = true;
-            if (engine::SceneObject* l = taken.Get(); l && _baggage)
-                _baggage->LauggageTakken(*l, *this);
+            if (engine::SceneObject* l = taken.Get(); l && Claim()) Claim()->LauggageTakken(*l, *this);
             PlayThumbsUp();
             StartRoutine(GiveMoneyStack(_MoneyStacker));
         });
@@ -455,7 +460,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
 
 void Traveller::CountArrivalLeft() {
     if (_busStop) _busStop->count -= 1;
-    if (!_baggage) return;
+    if (!Claim()) return;
     _baggage->luggageTaken += 1;
     const int total = _travellerManager ? _travellerManager->totalPassenger : 0;
     SetTravellerSlider(_uiManager, _baggage->luggageTaken, total);
