@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"CarDoorToTheCarPark",
              {20.5f, 0.f, 143.8f},
              [](engine::World& w) { return At(w, std::string(kArea) + "ParkingArea/Area"); }},
+        Walk{"ExitToTheCarParksLastPad",
+             {0.f, 0.f, 131.f},
+             [](engine::World& w) {
+                 return At(w, std::string(kArea) + "ParkingArea/Parking_4");
+             }},
         Walk{"CarParkToItsExit",
              {12.f, 0.f, 135.f},
              [](engine::World& w) { return At(w, std::string(kArea) + "ParkingArea/ExitPoint"); }}),
