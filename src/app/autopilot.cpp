@@ -21,6 +21,9 @@ constexpr float kLookEvery = 0.2f;
 constexpr float kCatalogueEvery = 2.f;
 // After the upgrade box turned the bot away, it tries again this much later.
 constexpr float kUpgradeRetry = 30.f;
+// A tray, desk, stock or pad whose goal failed or timed out is left alone
+// this long (something in the way, a volume that gives nothing).
+constexpr float kShunSeconds = 30.f;
 // A car trip whose load found no taker (no aeroplane at its stand) is tried
 // again this much later.
 constexpr float kTripRetry = 20.f;
@@ -52,9 +55,20 @@ Autopilot::Autopilot(engine::World& world, Settings settings)
 
 Autopilot::~Autopilot() = default;
 
+bool Autopilot::Shunned(const void* target, float now) const {
+    for (const auto& [t, until] : shunned_)
+        if (t == target && now < until) return true;
+    return false;
+}
+
 std::unique_ptr<Goal> Autopilot::Choose() const {
-    const Sight& s = sight_;
+    Sight s = sight_;
     const float now = static_cast<float>(world_.clock().time());
+    // What failed a moment ago is out of the plan for a while.
+    std::erase_if(s.trays, [&](const Sight::Tray& t) { return Shunned(t.tray, now); });
+    std::erase_if(s.desks, [&](const Sight::Desk& d) { return Shunned(d.desk, now); });
+    std::erase_if(s.stocks, [&](const Sight::Stock& st) { return Shunned(st.scanner, now); });
+    std::erase_if(s.pads, [&](const Sight::Pad& p) { return Shunned(p.pad, now); });
     if (s.levelCompleteButton)
         return settings_.tapLevelComplete ? TapButton("tap level complete", s.levelCompleteButton)
                                           : Wait(1.f);
@@ -197,6 +211,12 @@ void Autopilot::AfterFrame() {
                             " at " + std::to_string(sight_.player.x) + " " +
                             std::to_string(sight_.player.z));
         if (goal_->name() == "buy upgrade" && status != Goal::Status::Done) upgradeRefused_ = now;
+        // A pad that stops taking money just means the balance ran out.
+        const bool shun = timedOut || (status == Goal::Status::Failed && goal_->name() != "pay pad");
+        if (goal_->target() && status != Goal::Status::Done && shun) {
+            std::erase_if(shunned_, [&](const auto& e) { return now >= e.second; });
+            shunned_.emplace_back(goal_->target(), now + kShunSeconds);
+        }
         goal_.reset();
     }
     const Vec3 body = sight_.driving ? PlayerPosition() : sight_.player;

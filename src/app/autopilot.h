@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autopilot_goal.h"
 #include "app/autopilot_sight.h"
@@ -47,6 +49,9 @@ public:
 
 private:
     std::unique_ptr<Goal> Choose() const;
+    // Whether the planner leaves `target` alone now: a goal about it timed
+    // out or failed not long ago.
+    bool Shunned(const void* target, float now) const;
     void Begin(std::unique_ptr<Goal> goal, float now);
 
     engine::World& world_;
@@ -69,6 +74,8 @@ private:
     // The most passengers the bus held during the running goal.
     int tripMaxLoad_ = 0;
     float tripRefused_ = -1e9f;
+    // Targets left alone until the time beside them.
+    std::vector<std::pair<const void*, float>> shunned_;
 };
 
 }  // namespace app

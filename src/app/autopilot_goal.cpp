@@ -94,7 +94,9 @@ const Sight::Tray* FindTray(const Sight& s, const MoneyStacker* tray) {
 class EmptyTrayGoal final : public Goal {
 public:
     explicit EmptyTrayGoal(const Sight::Tray& tray)
-        : Goal("empty tray", 30.f), tray_(tray.tray), spot_(tray.spot), items_(tray.items) {}
+        : Goal("empty tray", 30.f), tray_(tray.tray), spot_(tray.spot), items_(tray.items) {
+        target_ = tray_;
+    }
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Tray* t = FindTray(s, tray_);
         if (!t) return Status::Done;
@@ -120,7 +122,9 @@ const Sight::Pad* FindPad(const Sight& s, const UnlockPad* pad) {
 class PayPadGoal final : public Goal {
 public:
     explicit PayPadGoal(const Sight::Pad& pad)
-        : Goal("pay pad", 45.f), pad_(pad.pad), spot_(pad.spot), price_(pad.price) {}
+        : Goal("pay pad", 45.f), pad_(pad.pad), spot_(pad.spot), price_(pad.price) {
+        target_ = pad_;
+    }
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Pad* pad = FindPad(s, pad_);
         if (!pad) return Status::Done;  // unlocked (or gone with its group)
@@ -201,7 +205,9 @@ const Sight::Desk* FindDesk(const Sight& s, const StaffedDesk* desk) {
 class WorkDeskGoal final : public Goal {
 public:
     explicit WorkDeskGoal(const Sight::Desk& desk)
-        : Goal("work desk", 25.f), desk_(desk.desk), spot_(desk.serve) {}
+        : Goal("work desk", 25.f), desk_(desk.desk), spot_(desk.serve) {
+        target_ = desk_;
+    }
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Desk* d = FindDesk(s, desk_);
         if (!d) return Status::Failed;
@@ -233,7 +239,9 @@ const Sight::Stock* FindStock(const Sight& s, const SecurityScanner* scanner) {
 class PickSuitcasesGoal final : public Goal {
 public:
     explicit PickSuitcasesGoal(const Sight::Stock& stock)
-        : Goal("pick suitcases", 30.f), scanner_(stock.scanner), spot_(stock.pick) {}
+        : Goal("pick suitcases", 30.f), scanner_(stock.scanner), spot_(stock.pick) {
+        target_ = scanner_;
+    }
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         const Sight::Stock* st = FindStock(s, scanner_);
         if (!st) return Status::Failed;

@@ -27,10 +27,16 @@ public:
 
     const std::string& name() const { return name_; }
     float timeout() const { return timeout_; }
+    // The station, tray or pad the goal is about (null for none), so the
+    // planner can leave one alone for a while that the goal could not do.
+    const void* target() const { return target_; }
 
     // One frame. `sight` is the latest look, with the player's position of
     // this frame; `elapsed` the game seconds since the goal began.
     virtual Status Step(const Sight& sight, Steering& steering, float elapsed) = 0;
+
+protected:
+    const void* target_ = nullptr;
 
 private:
     std::string name_;

@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "player/vehical.h"
 #include "stations/check_in_counter.h"
+#include "stations/immigration.h"
 #include "stations/security_scanner.h"
 #include "stations/staffed_desk.h"
 #include "stations/unlock_pad.h"
@@ -103,6 +104,8 @@ void LookAtStations(const Catalogue& catalogue, Sight& s) {
         desk.notes = d->moneyCount + (d->extraMoney > 0 ? 1 : 0);
         if (const auto* counter = dynamic_cast<const CheckInCounter*>(d))
             desk.queue = static_cast<int>(counter->_Traveller.size());
+        else if (const auto* booth = dynamic_cast<const Immigration*>(d))
+            desk.queue = static_cast<int>(booth->_Traveller.size());
         s.desks.push_back(desk);
     }
     for (SecurityScanner* sc : Catalogue::Alive(catalogue.scanners)) {
