@@ -1,11 +1,14 @@
-// Feeds arbitrary bytes to the scene loader as scene text. Bad data must come
-// back as SceneError and nothing else: no crash, no other exception, no
-// undefined behaviour.
+// Feeds arbitrary bytes to the scene loader as scene text, with every
+// component type the game registers (so the game's own fields are read from
+// fuzzed values) and a probe type with one field of each kind. Bad data must
+// come back as SceneError and nothing else: no crash, no other exception, no
+// undefined behaviour, however deep the objects nest.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "core/all_components.h"
 #include "platform/core/behaviour.h"
 #include "platform/data/scene_loader.h"
 
@@ -56,6 +59,7 @@ struct Probe : ComponentOf<Probe, Behaviour> {
 const ComponentRegistry& Registry() {
     static const ComponentRegistry r = [] {
         ComponentRegistry reg;
+        RegisterAllComponents(reg);
         reg.Register<Probe>();
         return reg;
     }();

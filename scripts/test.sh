@@ -14,6 +14,10 @@ if [ "$preset" != release ]; then
   cmake --preset release "${extra[@]}" >/dev/null
   cmake --build --preset release --target airport
 fi
+# Each build tree gets its own temporary folder, so test folders named after
+# their test never meet another checkout's run of the same test.
+export TMPDIR="$PWD/build/$preset/test-tmp"
+mkdir -p "$TMPDIR"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" "$@"
 fi

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "core/all_components.h"
@@ -23,6 +25,7 @@
 #include "platform/core/tween_engine.h"
 #include "platform/core/world.h"
 #include "platform/data/data_asset.h"
+#include "platform/data/data_folder_lock.h"
 #include "platform/data/pref_store.h"
 #include "platform/data/scene_manager.h"
 #include "platform/data/secure_store.h"
@@ -35,6 +38,8 @@
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
 #include "platform/window/run_window.h"
+#include "platform/window/system_diagnostics.h"
+#include "travellers/air_plane.h"
 
 namespace app {
 namespace {
@@ -42,6 +47,9 @@ namespace {
 constexpr float kFixedFrame = 1.f / 60.f;
 // How often --verbose prints the frame rate of a window run.
 constexpr double kFrameStatsInterval = 5.0;
+// What the HUD tells the player when the save itself is in trouble.
+constexpr const char* kDamagedSaveNotice = "Save unreadable: copy kept";
+constexpr const char* kUnsavedNotice = "Progress cannot be saved";
 
 // The key that seals saved records lives in the settings asset, never in code.
 bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>& key,
@@ -68,6 +76,32 @@ bool ReadRecordKey(const std::string& assetRoot, std::optional<engine::StoreKey>
     key = engine::StoreKey::FromText(it->get<std::string>(), &why);
     if (!key) {
         error = file + ": \"recordKey\": " + why;
+        return false;
+    }
+    return true;
+}
+
+// The folder must exist and take a new file, so that the picture asked for
+// is not found missing only when the run ends.
+bool CheckScreenshotPath(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        error = "--screenshot " + path + " is a folder; give a file name such as " +
+                (file / "shot.png").string();
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "--screenshot " + path + ": the folder " + folder.string() +
+                " does not exist; create it or choose another path";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        error = "--screenshot " + path + ": the folder " + folder.string() +
+                " cannot be written; choose a writable folder";
         return false;
     }
     return true;
@@ -123,21 +157,41 @@ bool GameHost::Open(std::string& error) {
     engine::DataAssetBase::SetAssetRoot(assetRoot_);
     // The overlay finds its bundled font through the same variable.
     setenv("AIRPORT_ASSETS", assetRoot_.c_str(), 0);
+    engine::RouteSystemDiagnostics();
 
+    if (!options_.screenshot.empty() && !CheckScreenshotPath(options_.screenshot, error))
+        return false;
+    if (!options_.inputScript.empty()) {
+        script_ = InputScript::Read(options_.inputScript, error);
+        if (!script_) return false;
+    }
+    if (std::string why; !options_.headless && !engine::WindowHost::DisplayAvailable(&why)) {
+        error = "no display to open a window on (" + why +
+                "); run it headless instead: airport --headless --seconds 60 (or --frames N)";
+        return false;
+    }
     std::filesystem::path folder;
     try {
         folder = engine::UserDataFolder(options_.dataDir);
-        std::filesystem::create_directories(folder);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+    // A folder that cannot be made is the store's to report: the game still runs.
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (!made && !TakeDataFolder(folder, error)) return false;
     std::optional<engine::StoreKey> key;
     if (!ReadRecordKey(assetRoot_, key, error)) return false;
     dataFolder_ = folder;
     prefs_ = std::make_unique<engine::PrefStore>(folder / engine::StoreDatabase::kFileName);
     secure_ = std::make_unique<engine::SecureStore>(prefs_->database(), *key);
     SaveStore::Install(prefs_.get(), secure_.get());
+    if (prefs_->recoveredFromDamage())
+        SaveStore::PostNotice(kDamagedSaveNotice);
+    else if (!prefs_->persistent())
+        SaveStore::PostNotice(kUnsavedNotice);
+
     if (options_.level) {
         // Starting a level means a fresh save: a player's progress is never
         // overwritten by a command line.
@@ -151,12 +205,6 @@ bool GameHost::Open(std::string& error) {
         SaveStore::Flush();
     }
 
-    if (!options_.headless && !engine::WindowHost::DisplayAvailable()) {
-        error =
-            "no display to open a window on; run it headless instead: airport --headless "
-            "--seconds 60 (or --frames N)";
-        return false;
-    }
     world_ = std::make_unique<engine::World>();
     engine::GameRandom().Seed(options_.seed);
     engine::TweenEngine::Instance().KillAll();
@@ -177,6 +225,25 @@ bool GameHost::Open(std::string& error) {
         Autopilot::Settings settings;
         settings.tapLevelComplete = options_.until != Until::LevelComplete;
         autopilot_ = std::make_unique<Autopilot>(*world_, settings);
+    }
+    return true;
+}
+
+bool GameHost::TakeDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::string why;
+    switch (folderLock_.Acquire(folder, &why)) {
+        case engine::DataFolderLock::Result::Held:
+        case engine::DataFolderLock::Result::ReadOnly:
+            return true;
+        case engine::DataFolderLock::Result::InUse:
+            error = "the data folder " + folder.string() +
+                    " is in use by another running copy of the game; close that one first, or "
+                    "pass --data-dir with another folder";
+            return false;
+        case engine::DataFolderLock::Result::Failed:
+            engine::LogWarning("the data folder " + folder.string() + " cannot be locked (" + why +
+                               "); do not start a second copy of the game on it");
+            return true;
     }
     return true;
 }
@@ -241,6 +308,7 @@ int GameHost::EndStatus() const {
 int GameHost::RunHeadless() {
     auto& scenes = *world_->GetSubsystem<engine::SceneManager>();
     for (;;) {
+        if (script_) script_->Drive(*world_);
         const int sceneBefore = scenes.activeSceneIndex();
         world_->Frame(kFixedFrame);
         if (!scenes.error().empty()) {
@@ -259,6 +327,7 @@ int GameHost::RunWindowed() {
     auto* input = world_->GetSubsystem<engine::Input>();
     engine::RunOptions run;
     run.screenshotPath = options_.screenshot;
+    if (script_) run.beforeFrame = [this](engine::World& w) { script_->Drive(w); };
     run.fixedStep = kFixedFrame;
     run.onOpen = [&](engine::WindowHost& host) {
         host.AddSink(*overlay);
@@ -300,7 +369,7 @@ int GameHost::RunWindowed() {
         return GoalReached() || LimitReached();
     };
     try {
-        engine::RunWindow(*world_, run);
+        screenshotError_ = engine::RunWindow(*world_, run).screenshotError;
     } catch (const engine::NoDisplayError& e) {
         std::fprintf(stderr,
                      "airport: no display to open a window on (%s); run it headless instead: "
@@ -320,13 +389,23 @@ int GameHost::Run() {
     std::string error;
     if (!Open(error)) {
         std::fprintf(stderr, "airport: %s\n", error.c_str());
+        failed_ = true;
         return kBadInput;
     }
-    const int status = options_.headless ? RunHeadless() : RunWindowed();
-    if (status == kBadInput) return status;
+    int status = options_.headless ? RunHeadless() : RunWindowed();
+    if (status == kBadInput) {
+        // Bad data mid-run: what the last save point kept stays as it is.
+        failed_ = true;
+        return status;
+    }
     if (!world_->quitRequested()) world_->DispatchQuit();
     if (options_.report) PrintReport(status == kGoalReached);
     Close();
+    if (!screenshotError_.empty()) {
+        // Reported after the save, which a failed picture must not cost.
+        std::fprintf(stderr, "airport: %s\n", screenshotError_.c_str());
+        status = kBadInput;
+    }
     return status;
 }
 
@@ -337,10 +416,13 @@ void GameHost::Close() {
     engine::DataAssetBase::SetQuitting(true);
     if (world_) engine::TweenEngine::Instance().KillAll();
     world_.reset();
-    if (prefs_) SaveStore::Flush();
+    // A run that failed on bad data leaves the file as its last save point
+    // left it: half a start is not a save.
+    if (prefs_ && !failed_) SaveStore::Flush();
     SaveStore::Uninstall();
     secure_.reset();
     prefs_.reset();
+    folderLock_.Release();
 }
 
 std::vector<const engine::SceneObject*> GameHost::Roots() const {
@@ -363,12 +445,12 @@ void GameHost::PrintReport(bool goalReached) const {
         report["level"] = game->customLevel;
         report["layout"] = game->level;
         const auto& layouts = game->_LevelUnlockObjects;
-        report["unlockGroups"] = game->level < static_cast<int>(layouts.size())
+        report["unlockGroups"] = game->level >= 0 && game->level < static_cast<int>(layouts.size())
                                      ? layouts[game->level]._UnlockObjects.size()
                                      : 0;
         report["travellersBoarded"] = game->travellerCounter;
     } else {
-        const int level = SaveStore::GetInt(PrefsKey::Level, 0);
+        const int level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, GameManager::kLevels - 1);
         report["level"] = level;
         report["layout"] = level % 2;
     }
@@ -381,9 +463,11 @@ void GameHost::PrintReport(bool goalReached) const {
     report["realSeconds"] = options_.headless ? c.realtime() : wall;
     report["wallSeconds"] = wall;
     report["seed"] = options_.seed;
-    // The level running now is complete: its last take-off has happened, and
-    // its panel shows.
-    report["completed"] = game != nullptr && panelShowing_;
+    // The level running now is complete: its last take-off has happened (the
+    // panel follows it 2 s later).
+    const AirPlane* plane = game ? AirPlane::Instance() : nullptr;
+    report["flightsLeft"] = plane ? plane->totalTrip : 0;
+    report["completed"] = game != nullptr && (panelShowing_ || (plane && plane->levelCompleted));
     report["levelsCompleted"] = levelsCompleted_;
     WorldDigest digest;
     for (const engine::SceneObject* root : Roots())

@@ -1,10 +1,11 @@
 #pragma once
-// GameHost is the executable's composition root: it opens the data folder
-// and the preference stores, builds the World with every engine subsystem in
-// frame order, registers the component types, loads the scene list and the
-// first scene, then runs the frames in a window or headless until the goal
-// of the command line is reached. At the end it sends the quit event (the
-// game saves), flushes the stores and prints the report.
+// GameHost is the executable's composition root: it locks the data folder
+// (one running copy per folder), opens the preference stores, builds the
+// World with every engine subsystem in frame order, registers the component
+// types, loads the scene list and the first scene, then runs the frames in a
+// window or headless until the goal of the command line is reached. At the
+// end it sends the quit event (the game saves), flushes the stores and
+// prints the report.
 //
 // With --level the fresh save is told which level to open before the loader
 // reads it; a folder that already holds a save is refused. With --autopilot
@@ -17,11 +18,14 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/input_script.h"
 #include "app/options.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/data_folder_lock.h"
 #include "platform/window/frame_stats.h"
 
 namespace engine {
@@ -52,6 +56,9 @@ public:
 
 private:
     bool Open(std::string& error);
+    // Locks the data folder for this run; false (with the message) when
+    // another copy of the game holds it.
+    bool TakeDataFolder(const std::filesystem::path& folder, std::string& error);
     void AddSubsystems(bool windowed);
     int RunHeadless();
     int RunWindowed();
@@ -71,12 +78,15 @@ private:
     Options options_;
     std::string assetRoot_;
     std::filesystem::path dataFolder_;
+    engine::DataFolderLock folderLock_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::PrefStore> prefs_;
     std::unique_ptr<engine::SecureStore> secure_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<Autopilot> autopilot_;
     std::chrono::steady_clock::time_point started_;
+    std::optional<InputScript> script_;
+    std::string screenshotError_;
     // Window runs only: the report's frame rate and frame times.
     engine::FrameStats frameStats_;
     // Roots the window made for its service views (left out of the digest).
@@ -88,6 +98,7 @@ private:
     int lastLevelCompleted_ = -1;
     bool backOnFirstLevel_ = false;
     bool closed_ = false;
+    bool failed_ = false;
 };
 
 // Where scenes and templates live: $AIRPORT_ASSETS, else the source tree's

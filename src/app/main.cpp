@@ -1,6 +1,7 @@
 // The airport executable: parses the command line and runs the game in a
 // window or headless (see app/game_host.h). Exit status: 0 goal reached,
-// 1 not reached, 2 bad usage or bad data.
+// 1 not reached, 2 bad usage or bad data (a data folder in use by another
+// copy and a screenshot that could not be written count as bad usage).
 
 #include <cstdio>
 #include <string>

@@ -33,10 +33,13 @@ std::string UsageText() {
            "                     all-levels: play on until every level is done and level 0\n"
            "                     is back (the goal; --frames/--seconds bound the run)\n"
            "  --screenshot FILE  write a PNG of the last frame (window only)\n"
+           "  --input-script FILE  steer the player by a script of steps ('walk X Z',\n"
+           "                     'wait S') instead of the devices, for repeatable runs\n"
            "  --report           print a JSON summary on standard output at exit\n"
            "  --verbose          print diagnostic lines\n"
            "  --help             this text\n"
-           "exit status: 0 goal reached, 1 not reached, 2 bad usage or bad data\n";
+           "exit status: 0 goal reached, 1 not reached, 2 bad usage or bad data (also:\n"
+           "  the data folder is in use by another copy, the screenshot was not written)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -82,6 +85,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 r.error = "--screenshot needs a file path";
             else
                 o.screenshot = v;
+        } else if (a == "--input-script") {
+            if (!need(i, a, v)) break;
+            if (v.empty())
+                r.error = "--input-script needs a file path";
+            else
+                o.inputScript = v;
         } else if (a == "--frames") {
             int64_t n;
             if (!need(i, a, v)) break;
@@ -119,6 +128,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--headless needs --frames N or --seconds S so that the run can end";
     if (r.error.empty() && o.headless && !o.screenshot.empty())
         r.error = "--screenshot needs a window; drop --headless to take one";
+    if (r.error.empty() && o.autopilot && !o.inputScript.empty())
+        r.error = "--autopilot and --input-script both steer the player; choose one";
     return r;
 }
 

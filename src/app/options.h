@@ -24,6 +24,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;     // empty: the user's data folder
     std::string screenshot;  // PNG of the last frame; empty: none
+    std::string inputScript;  // steps that steer the player; empty: the devices
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     // Start this level (0..3) on a fresh save; refused over an existing one.

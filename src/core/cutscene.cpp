@@ -65,12 +65,16 @@ void Cutscene::PlayPlane() {
 }
 
 void Cutscene::LoadLevelScene() {
-    const int level = SaveStore::GetInt(PrefsKey::Level, 0);
+    // A level outside 0..3 is put right in the save itself, once, so that the
+    // scene chosen here and the level the scene plays agree.
+    const int level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, GameManager::kLevels - 1);
+    if (SaveStore::HasKey(PrefsKey::Level) && SaveStore::GetInt(PrefsKey::Level, -1) != level)
+        SaveStore::SetInt(PrefsKey::Level, level);
     const int scene = GameManager::SceneOfLevel(level);
-    if (SaveStore::GetBool(PrefsKey::GameFirstStart, true)) {
-        SaveStore::SetBool(PrefsKey::GameFirstStart, false);
-    } else {
+    if (SaveStore::GetBool(GameManager::kLevelClearPending, false)) {
         ClearForNextLevel(carryOverKeys);
+    } else {
+        SaveStore::SetBool(PrefsKey::GameFirstStart, false);
     }
     SaveStore::Flush();
 
@@ -89,7 +93,7 @@ void Cutscene::ClearForNextLevel(const std::vector<std::string>& alsoKeep) {
     std::vector<std::pair<std::string, engine::StoredValue>> kept;
     for (const std::string& key : alsoKeep)
         if (auto value = SaveStore::Plain().Read(key)) kept.emplace_back(key, std::move(*value));
-    const int level = SaveStore::GetInt(PrefsKey::Level, 0);
+    const int level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, GameManager::kLevels - 1);
     const bool music = SaveStore::GetBool("IsPlayMusic", true);
     const bool vibration = SaveStore::GetBool("IsVibration", true);
     const bool freeDriver = SaveStore::GetBool(PrefsKey::IsFreeDriver, false);

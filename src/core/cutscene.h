@@ -5,6 +5,12 @@
 // level scene is let in. Before loading it clears the save store when a
 // level has just been completed, keeping only the keys that carry over.
 //
+// "Just completed" is the marker GameManager::kLevelClearPending, which only
+// GameManager.LevelComplete writes, together with the next level, in one
+// save. GameFirstStart is still written as before, but it does not decide:
+// the loader writes it false on every normal launch, and a launch killed
+// before its first save would otherwise wipe the level it was playing.
+//
 // It sits on the globe object. It refers to the aeroplane model and the two
 // markers (scene objects) and shares the background load with the scene
 // manager.

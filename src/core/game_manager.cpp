@@ -1,5 +1,8 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
@@ -12,6 +15,7 @@
 #include "platform/core/tweens.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_manager.h"
+#include "platform/navigation/navigation.h"
 #include "player/player.h"
 #include "stations/security_scanner.h"
 #include "travellers/bus_driver.h"
@@ -70,10 +74,17 @@ void GameManager::DeclareFields(engine::Fields<GameManager>& f) {
 
 void GameManager::OnAwake() {
     Singleton<GameManager>::OnAwake();
-    totalUnlock = SaveStore::GetInt(PrefsKey::TotalUnlock, 0);
-    level = SaveStore::GetInt(PrefsKey::Level, 0);
+    // Saved counts are brought into the range this scene can use (an edited
+    // or foreign save must not index past a list or overflow a sum).
+    level = SaveStore::GetIntInRange(PrefsKey::Level, 0, 0, kLevels - 1);
     levelCount = SaveStore::GetInt(PrefsKey::LevelCount, 1);
-    starterMoneyCount = SaveStore::GetInt(PrefsKey::StarterMoney, 10);
+    const LevelUnlockObjects* layout = At(_LevelUnlockObjects, level % 2);
+    const int groups = layout ? static_cast<int>(layout->_UnlockObjects.size()) : 0;
+    totalUnlock = SaveStore::GetIntInRange(PrefsKey::TotalUnlock, 0, 0, groups);
+    const int piles = layout && layout->startMoney ? layout->startMoney->childCount()
+                                                   : std::numeric_limits<int>::max();
+    starterMoneyCount =
+        SaveStore::GetIntInRange(PrefsKey::StarterMoney, std::min(10, piles), 0, piles);
 
     customLevel = level;
     moneyMultiplier = level + 1;
@@ -230,6 +241,9 @@ void GameManager::CafeReveal(const LevelUnlockObjects& luo) {
 
 void GameManager::ShowNextUnlock(const LevelUnlockObjects& luo) {
     RevealUpTo(luo, totalUnlock);
+    // What a group brings (desks, scanners, walls) is carved into the walkable
+    // ground only while shown.
+    if (auto* navigation = world()->GetSubsystem<engine::Navigation>()) navigation->Build(*world());
     if (level == 0) {
         if (totalUnlock == 2) {
             EnableFirstScannerTrigger();
@@ -277,7 +291,27 @@ void GameManager::SaveData() {
     SaveStore::Flush();
 }
 
+int GameManager::OweUnlockReport(const engine::SceneObject& station,
+                                 std::function<std::string()> name) {
+    owedUnlocks_.push_back({++nextOwedUnlock_, station.handle(), std::move(name)});
+    return nextOwedUnlock_;
+}
+
+void GameManager::PayUnlockReport(int id) {
+    auto it = std::find_if(owedUnlocks_.begin(), owedUnlocks_.end(),
+                           [id](const OwedUnlock& o) { return o.id == id; });
+    if (it == owedUnlocks_.end()) return;
+    OwedUnlock owed = std::move(*it);
+    owedUnlocks_.erase(it);
+    if (owed.station.Alive()) UnlockingObjects(owed.name());
+}
+
+void GameManager::PayOwedUnlockReports() {
+    while (!owedUnlocks_.empty()) PayUnlockReport(owedUnlocks_.front().id);
+}
+
 void GameManager::OnApplicationFocus(bool) {
+    PayOwedUnlockReports();
     SaveData();
     _SaveData.Invoke();
     SaveStore::SetBool(PrefsKey::GameFirstStart, true);
@@ -285,6 +319,7 @@ void GameManager::OnApplicationFocus(bool) {
 }
 
 void GameManager::OnApplicationQuit() {
+    PayOwedUnlockReports();
     SaveData();
     _SaveData.Invoke();
     SaveStore::Flush();
@@ -337,9 +372,12 @@ void GameManager::UpgradeEvent(const std::string& name) {
 }
 
 void GameManager::LevelComplete() {
-    const int next = (customLevel + 1) % 4;
+    const int next = (customLevel + 1) % kLevels;
     SaveStore::SetInt(PrefsKey::Level, next);
     SaveStore::SetBool(PrefsKey::GameFirstStart, false);
+    // Lands in the same commit as the level: the loader clears for exactly
+    // the level that was completed.
+    SaveStore::SetBool(kLevelClearPending, true);
     SaveStore::Flush();
     Tweens::KillAll();
     LoadScene(0);

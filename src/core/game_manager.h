@@ -13,6 +13,7 @@
 // `starterMoneyCount` and `moneyCounter` are process-wide and reloaded from
 // the save store at every level start.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "framework/singleton.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -35,6 +37,11 @@ class GameManager : public engine::ComponentOf<GameManager, Singleton<GameManage
 public:
     static constexpr std::string_view kTypeName = "GameManager";
     using Data = TAVRIN::GameEvent<>;
+    // Set (1) by LevelComplete in the same save as the next level; the next
+    // loader start clears the store, and the marker with it (see Cutscene).
+    static constexpr const char* kLevelClearPending = "LevelClearPending";
+    // Levels 0..3, played in turn.
+    static constexpr int kLevels = 4;
 
     // The save event: stations add their SaveData at their start.
     Data _SaveData;
@@ -77,6 +84,17 @@ public:
     void SaveData();
     void OnUpgrade(const std::string& upgradeName);
 
+    // Unlocks counted later. A station saves itself open as soon as it
+    // unlocks but is counted a second later; a save in between (focus lost,
+    // quit) would keep it open with the old count, so the station owes its
+    // report here from the moment it unlocks, and the focus and quit saves
+    // make every owed report first. `name` is read when the report is made.
+    int OweUnlockReport(const engine::SceneObject& station, std::function<std::string()> name);
+    // Reports an owed unlock now, unless a save already did.
+    void PayUnlockReport(int id);
+    // Reports every owed unlock, in the order they were owed.
+    void PayOwedUnlockReports();
+
     void SetJson(std::string_view prefsKey, std::string_view json);
     std::string GetJson(std::string_view prefsKey) const;
 
@@ -111,6 +129,12 @@ protected:
     void OnAwake() override;
 
 private:
+    struct OwedUnlock {
+        int id;
+        engine::ObjectHandle station;
+        std::function<std::string()> name;
+    };
+
     // The first scanner of the traveller manager's list, or null.
     SecurityScanner* FirstScanner() const;
     void EnableFirstScannerTrigger() const;
@@ -123,4 +147,7 @@ private:
     // A delayed call in real time, dying with this manager's object.
     void AfterRealSeconds(float seconds, std::function<void()> fn) const;
     void LoadScene(int index) const;
+
+    std::vector<OwedUnlock> owedUnlocks_;
+    int nextOwedUnlock_ = 0;
 };

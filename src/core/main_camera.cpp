@@ -133,6 +133,11 @@ void MainCamera::OnLanding() {
             AirPlane* plane = AirPlane::Instance();
             if (gm && gm->customLevel == 3 && plane && plane->object().childCount() > 0)
                 plane->object().child(0).transform().SetLocalEulerAngles({0.f, 90.f, 0.f});
+            // The next arrival flight's travellers and suitcases come out.
+            if (gm && (gm->customLevel == 1 || gm->customLevel == 3) && plane) {
+                plane->StartRoutine(plane->SpawnTraveller());
+                plane->StartRoutine(plane->SpawnLauggage());
+            }
         });
 }
 

@@ -7,8 +7,10 @@
 // stored integer is 1, and an absent key reads as the given default, so keys
 // written as bools can be read back as integers and compared with 1.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/store_key_value.h"
 
@@ -24,6 +26,15 @@ public:
     static engine::KeyValueStore& Secure();
 
     static int GetInt(std::string_view key, int fallback = 0) { return Plain().GetInt(key, fallback); }
+    // The integer under `key` brought into lo..hi, for values the game
+    // indexes or counts with: absent gives `fallback`; a value outside the
+    // range (an edited file, a save from another version) is clamped to the
+    // nearer end, or a value of another kind reset to `fallback`, with one
+    // warning naming the key. Nothing else in the save changes.
+    static int GetIntInRange(std::string_view key, int fallback, int lo, int hi);
+    // A number read from a saved record brought into lo..hi the same way;
+    // `what` names it in the warning ("UpgradeDataCheckIn.level").
+    static int InRange(std::string_view what, std::int64_t value, int lo, int hi);
     static void SetInt(std::string_view key, int value) { Plain().SetInt(key, value); }
     static float GetFloat(std::string_view key, float fallback = 0) {
         return Plain().GetFloat(key, fallback);
@@ -42,7 +53,13 @@ public:
     // Commits what was written since the last save point.
     static bool Flush();
 
+    // A line for the player about the save itself (it could not be read, it
+    // cannot be kept), shown by the HUD once, at the next level start.
+    static void PostNotice(std::string text) { notice_ = std::move(text); }
+    static std::string TakeNotice() { return std::exchange(notice_, std::string()); }
+
 private:
     static inline engine::KeyValueStore* plain_ = nullptr;
     static inline engine::KeyValueStore* secure_ = nullptr;
+    static inline std::string notice_;
 };

@@ -1,5 +1,7 @@
 #include "core/tutorial_manager.h"
 
+#include <limits>
+
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
 #include "core/save_store.h"
@@ -63,7 +65,10 @@ void TutorialManager::OnStart() {
             "guide line's LineRenderer");
     if (!_Player) _Player = Player::Instance();
     _GameManager = GameManager::Instance();
-    destinationCount = SaveStore::GetInt(PrefsKey::DestinationCount, 0);
+    // Past the last destination means done; below 0 is not a step.
+    destinationCount = SaveStore::GetIntInRange(
+        PrefsKey::DestinationCount, 0, 0,
+        currentLevel() ? destinationTotal() : std::numeric_limits<int>::max());
 
     if (destinationCount < destinationTotal() && guidedLevel()) {
         TakeDestination();
@@ -123,7 +128,7 @@ void TutorialManager::OnUpdate() {
 }
 
 void TutorialManager::ChangeDestination() {
-    ++destinationCount;
+    if (destinationCount < std::numeric_limits<int>::max()) ++destinationCount;
     SetLineEnabled(false);
     SaveStore::SetInt(PrefsKey::DestinationCount, destinationCount);
     if (isTutorialComplete) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/game_manager.h"
 #include "core/main_camera.h"
@@ -83,14 +84,13 @@ void UIManager::OnStart() {
     if (!_Player) _Player = Player::Instance();
     LoadData();
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->CheckPrice();
-    SetSlider(travellerSlider, travellerCountText, 0.f);
-    SetSlider(luggageSlider, luggageCountText, 0.f);
-    if (travellerCountText) travellerCountText->SetText("0%");
-    if (luggageCountText) luggageCountText->SetText("0%");
+    ClearFlightBars();
     engine::TweenEngine::Instance().Reserve(kTweenRoom + kSequenceRoom);
     if (notificationText) noticeTextAlpha_ = notificationText->color().a;
     if (notificationBG) SetNoticeSize(notificationBG->sizeDelta());
     BindButtons();
+    if (const std::string notice = SaveStore::TakeNotice(); !notice.empty())
+        ShowNotification(notice);
 }
 
 void UIManager::BindButtons() {
@@ -108,9 +108,15 @@ void UIManager::BindButtons() {
 
 // ---- the balance ----------------------------------------------------------
 
+int UIManager::AddMoney(int balance, int64_t amount) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{balance} + amount,
+                                                std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 void UIManager::GetMoney(int amount) {
     tempMoney = money;
-    money += amount;
+    money = AddMoney(money, amount);
 }
 
 void UIManager::SetMoney(int) {
@@ -119,12 +125,12 @@ void UIManager::SetMoney(int) {
 
 void UIManager::Upgrage(int amount) {
     const int before = money;
-    money -= amount;
+    money = AddMoney(money, -int64_t{amount});
     CountMoney(before, money);
 }
 
 void UIManager::UnlockMoney() {
-    money -= unlockSpeed;
+    money = AddMoney(money, -int64_t{unlockSpeed});
     // A count-up still running would overwrite the exact balance.
     countUp_.Kill();
     ShowMoney(money);
@@ -160,7 +166,7 @@ void UIManager::SaveData() {
 }
 
 void UIManager::LoadData() {
-    money = SaveStore::GetInt(PrefsKey::Money, 0);
+    money = SaveStore::GetIntInRange(PrefsKey::Money, 0, 0, std::numeric_limits<int>::max());
     ShowMoney(money);
 }
 
@@ -221,6 +227,13 @@ void UIManager::SetSlider(engine::Image* bar, engine::Text* text, float amount) 
             .SetTarget(bar->object());
     }
     if (text) text->SetText(Percent(amount));
+}
+
+void UIManager::ClearFlightBars() {
+    SetSlider(travellerSlider, travellerCountText, 0.f);
+    SetSlider(luggageSlider, luggageCountText, 0.f);
+    if (travellerCountText) travellerCountText->SetText("0%");
+    if (luggageCountText) luggageCountText->SetText("0%");
 }
 
 void UIManager::SetTravellerSlider(float amount) {

@@ -11,6 +11,7 @@
 // vehicles and the game manager; the scene owns them all. Its tweens are
 // targeted at its object, so they die with the HUD.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ public:
     // A credit: remembers the balance in tempMoney and raises it; the
     // display is left to SetMoney.
     void GetMoney(int amount);
+    // balance + amount, held at the ends of int: money sums saturate, so a
+    // balance near the top stays there instead of turning negative.
+    static int AddMoney(int balance, int64_t amount);
     // Display only: counts the text from tempMoney up to money (`amount` unused).
     void SetMoney(int amount);
     // A purchase: lowers the balance and counts the text down to it.
@@ -99,6 +103,8 @@ public:
     void ShowNotification(const std::string& text);
     // `amount` 0..1: the bar fills to it and the text reads amount x 100 as "0.00%".
     void SetTravellerSlider(float amount);
+    // Both flight bars empty, their texts "0%": a new flight has begun.
+    void ClearFlightBars();
     void SetLuggageSlider(float amount);
     // The celebration after the level's last take-off, then the panel.
     void LevelComplete();

@@ -1,6 +1,9 @@
 #include "core/upgrade_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "ads/ad_handler.h"
 #include "core/game_manager.h"
@@ -193,7 +196,25 @@ void UpgradeManager::LoadData() {
     for (Upgrades& entry : _Upgrades) {
         const std::string saved =
             gm ? gm->GetJson(std::string(PrefsKey::UpgradeData) + entry.name) : std::string();
-        if (!saved.empty()) TAVRIN::JsonHelper::FromJson(saved, entry._UpgradeData);
+        if (!saved.empty()) {
+            const UpgradeData start = entry._UpgradeData;
+            TAVRIN::JsonHelper::FromJson(saved, entry._UpgradeData);
+            // An edited or foreign record must not pay the player for a
+            // purchase, or climb past the top: below zero reads as the
+            // scene's starting value.
+            UpgradeData& d = entry._UpgradeData;
+            const std::string key = std::string(PrefsKey::UpgradeData) + entry.name;
+            d.level = SaveStore::InRange(key + ".level", d.level, 1, std::max(1, entry.topLevel));
+            const auto notNegative = [&key](const char* field, int& value, int fallback) {
+                if (value >= 0) return;
+                engine::LogWarning("the saved \"" + key + "." + field + "\" = " +
+                                   std::to_string(value) + " is below 0; it reads as " +
+                                   std::to_string(fallback));
+                value = fallback;
+            };
+            notNegative("capacity", d.capacity, start.capacity);
+            notNegative("price", d.price, start.price);
+        }
         ShowEntry(entry);
     }
     CheckPrice();
@@ -347,7 +368,8 @@ void UpgradeManager::OnUpgrade(int index) {
                            kLevelPunchSeconds)
             .SetTarget(entry.levelText->object());
 
-    data.capacity += data.inc;
+    data.capacity = static_cast<int>(std::clamp<int64_t>(
+        int64_t{data.capacity} + data.inc, 0, std::numeric_limits<int>::max()));
     SetText(entry.from, std::to_string(data.capacity));
     SetText(entry.to, "+" + std::to_string(data.inc));
 

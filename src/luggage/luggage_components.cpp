@@ -1,6 +1,7 @@
 #include "luggage/luggage_components.h"
 
 #include "luggage/baggage.h"
+#include "luggage/baggage_unlock.h"
 #include "luggage/laggage_car.h"
 #include "luggage/luggage_car_watcher.h"
 #include "luggage/luggage_helper.h"
@@ -10,5 +11,6 @@ void RegisterLuggageComponents(engine::ComponentRegistry& registry) {
     registry.Register<LuggageHelper>();
     registry.Register<LaggageCar>();
     registry.Register<Baggage>();
+    registry.Register<BaggageUnlock>();
     registry.Register<LuggageCarWatcher>();
 }

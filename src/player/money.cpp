@@ -117,8 +117,7 @@ void Money::MoneyOperation(engine::SceneObject& icon) {
     }
     const engine::Vec2 pixel =
         ScreenPointOf(*world(), transform().position() + engine::kUp * kIconLift);
-    _uiManager->tempMoney = _uiManager->money;
-    _uiManager->money += value();
+    _uiManager->GetMoney(value());
     FlyIcon(icon, _uiManager->canvas, pixel, kIconFlight);
     if (GameManager::starterMoneyCount > 0) GameManager::starterMoneyCount -= 1;
     SaveStore::SetInt(PrefsKey::StarterMoney, GameManager::starterMoneyCount);

@@ -63,7 +63,7 @@ void MoneyStacker::Deposit(Money& item) {
         moneyStack.push_back(&item);
         return;
     }
-    extraMoney += item.value();
+    extraMoney = UIManager::AddMoney(extraMoney, item.value());
     moneyCount = kMaxItems;
     engine::ObjectHandle handle = item.object().handle();
     engine::Tweens::DelayedCall(kOverflowHide,
@@ -100,8 +100,7 @@ void MoneyStacker::OnTriggerEnter(engine::Collider& other) {
     // step; one collector per tray.
     StopRoutine(collecting_);
     collecting_ = StartRoutine(CollectMoney(&_player->transform(), false));
-    _uiManager->tempMoney = _uiManager->money;
-    _uiManager->money += extraMoney;
+    _uiManager->GetMoney(extraMoney);
     extraMoney = 0;
     _uiManager->SetMoney(0);
     TweenSpeed(true);
@@ -138,8 +137,7 @@ void MoneyStacker::CollectOne(Money& m, engine::Transform& t) {
             if (engine::SceneObject* o = item.Get(); o && o->activeSelf()) Extentions::Hide(o);
         }).SetTarget(object());
     }
-    _uiManager->tempMoney = _uiManager->money;
-    _uiManager->money += m.value();
+    _uiManager->GetMoney(m.value());
     m.object().SetParent(&t.object(), true);
     engine::Tweens::KillTarget(m.object());
     const bool gold = m.isGold;

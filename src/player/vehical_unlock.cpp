@@ -55,12 +55,12 @@ std::string VehicalUnlock::SceneDataProblem() const {
     return {};
 }
 
-std::string_view VehicalUnlock::TypeName() const {
+std::string_view VehicalUnlock::VehicalName() const {
     return _VehicalType == VehicalType::Bus ? "Bus" : "LaggageCar";
 }
 
 std::string VehicalUnlock::SaveKey() const {
-    return std::string(PrefsKey::VehicalData) + std::string(TypeName());
+    return std::string(PrefsKey::VehicalData) + std::string(VehicalName());
 }
 
 void VehicalUnlock::ReadRecord(std::string_view savedText) {

@@ -60,7 +60,8 @@ protected:
     void OnPopStart() override;
 
 private:
-    std::string_view TypeName() const;
+    // The vehicle kind's name in save keys ("Bus", "LaggageCar").
+    std::string_view VehicalName() const;
     // The car appeared over the bus: the bus moves out of its way.
     void PushBusAside();
     bool loadedUnlocked_ = false;

@@ -498,6 +498,10 @@ void UnlockPad::Unlock(bool paid) {
     if (rules().clearLockAtUnlock) isLock = false;
     PlaceConfetti();
     PushPlayer(paid);
+    // Owed from this moment (the station saves itself open while it
+    // unlocks): a save before the report must count it too.
+    owedReport_ =
+        _gameManager ? _gameManager->OweUnlockReport(object(), [this] { return UnlockName(); }) : 0;
 
     engine::SceneObject* model = UnlockedModel();
     if (rules().pop == PadPop::None || !model) {
@@ -539,6 +543,7 @@ void UnlockPad::RunUnlockStep() {
 
 void UnlockPad::Report(bool paid) {
     HideGuide(paid, PadGuideAt::Report);
-    if (_gameManager) _gameManager->UnlockingObjects(UnlockName());
+    // Made now, unless a save already made it.
+    if (_gameManager) _gameManager->PayUnlockReport(owedReport_);
     OnReported();
 }

@@ -33,6 +33,7 @@
 
 #include "framework/json_helper.h"
 #include "platform/core/fields.h"
+#include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
@@ -180,7 +181,15 @@ protected:
 
     template <class R>
     void ReadUnlockRecord(std::string_view savedText, R& record) {
+        const int price = record.unlockMoney;
         if (!savedText.empty()) TAVRIN::JsonHelper::FromJson(savedText, record);
+        // A locked pad with nothing left to pay could never open.
+        if (record.isLock && record.unlockMoney < 1 && price >= 1) {
+            engine::LogWarning("the saved record " + SaveKey() + " is locked with " +
+                               std::to_string(record.unlockMoney) +
+                               " left to pay; it reads as the full price " + std::to_string(price));
+            record.unlockMoney = price;
+        }
         unlockMoney = record.unlockMoney;
         isLock = record.isLock;
     }
@@ -226,6 +235,8 @@ private:
 
     bool comesWithoutMoney_ = false;
     bool unlocking_ = false;
+    // This unlock's report, owed to the game manager until made.
+    int owedReport_ = 0;
     // The physics step that took the last payment tick: one tick per step,
     // whichever of the pad's volumes the player stands in.
     uint64_t lastTickStep_ = ~uint64_t{0};

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ using airport_test::RunAirport;
 class Executable : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() / ("airport_data_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        data = fs::temp_directory_path() / ("airport_data_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(data);
     }
     void TearDown() override { fs::remove_all(data); }
@@ -63,23 +66,57 @@ TEST_F(Executable, SameSeedSameRun) {
     EXPECT_EQ(strip(first.out), strip(second.out));
 }
 
-TEST_F(Executable, BadInputExitsWithTwoAndSaysWhy) {
+TEST_F(Executable, BadUsageExitsWithTwoAndSaysWhy) {
     Result usage = RunAirport({"--frames", "zero"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("--frames takes a whole number"), std::string::npos) << usage.err;
+}
 
-    // A copy of the assets whose loader scene names a component type that does not exist.
+// A loader scene with bad data in a copy of the assets, and what the message must say.
+struct BadLoader {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> said;
+};
+void PrintTo(const BadLoader& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string DeepLoader() {
+    std::string s = R"({"name": "Loader", "objects": [)";
+    for (int i = 0; i < 20000; ++i) s += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) s += "]}";
+    return s + "]}";
+}
+
+class BadAssets : public Executable, public ::testing::WithParamInterface<BadLoader> {};
+
+TEST_P(BadAssets, ExitWithTwoAndSayWhy) {
     const fs::path assets = data / "assets";
     fs::create_directories(data);
     fs::copy(AIRPORT_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes" / "loader.json")
-        << R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})";
+    std::ofstream(assets / "scenes" / "loader.json") << GetParam().scene;
     Result bad = RunAirport({"--headless", "--frames", "5", "--data-dir", (data / "d").string()},
-                         {"AIRPORT_ASSETS=" + assets.string()});
+                            {"AIRPORT_ASSETS=" + assets.string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("loader.json"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("NoSuchThing"), std::string::npos) << bad.err;
+    for (const std::string& part : GetParam().said)
+        EXPECT_NE(bad.err.find(part), std::string::npos) << bad.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loaders, BadAssets,
+    ::testing::Values(
+        BadLoader{
+            "UnknownComponent",
+            R"({"name": "Loader", "objects": [{"name": "Globe", "components": [{"type": "NoSuchThing"}]}]})",
+            {"NoSuchThing"}},
+        BadLoader{"NestedThousandsDeep", DeepLoader(), {"levels deep"}},
+        BadLoader{
+            "TemplateOutsideTheAssets",
+            R"({"name": "Loader", "objects": [{"template": "../../../../etc/passwd", "name": "Globe"}]})",
+            {"object '/Globe'", "leads outside the asset root"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Executable, WindowRunWritesAScreenshotWithTheScenesColours) {
     if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -140,10 +177,28 @@ TEST_F(Executable, AWindowRunSimulatesTheSameFramesAsAHeadlessOne) {
     EXPECT_EQ(saved("headless"), saved("window"));
 }
 
+// Without a display a window run is refused, whatever driver SDL would
+// fall back to: one that draws nowhere would run the game unseen.
 TEST(ExecutableNoDisplay, SaysToRunHeadless) {
-    Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    for (const char* driver : {"", "x11", "offscreen", "dummy"}) {
+        Result r = RunAirport({"--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=",
+                                                  std::string("SDL_VIDEODRIVER=") + driver});
+        EXPECT_EQ(r.status, 2) << "driver '" << driver << "'";
+        EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Executable, SystemLibrariesSpeakOnlyWhenAskedTo) {
+    if (!engine::WindowHost::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // Audio as the machine has it: where there is no sound card, ALSA has plenty to say.
+    Result quiet = RunAirport({"--frames", "10", "--data-dir", (data / "d").string()});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("ALSA lib"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("XDG_RUNTIME_DIR"), std::string::npos) << quiet.err;
+    Result verbose =
+        RunAirport({"--frames", "10", "--verbose", "--data-dir", (data / "d").string()});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.err.find("ALSA lib"), std::string::npos) << "routed, not printed by ALSA";
 }
 
 }  // namespace
@@ -168,6 +223,15 @@ fs::path LevelEndAssets(const fs::path& under) {
     return assets;
 }
 
+// The flights of a level, as the shipped aeroplane says.
+int SceneFlights() {
+    const auto plane = nlohmann::json::parse(
+        ReadFile(AIRPORT_SOURCE_DIR "/assets/templates/airport/aeroplane.json"), nullptr, false);
+    for (const auto& c : plane["components"])
+        if (c["type"] == "AirPlane") return c["totalTrip"].get<int>();
+    return -1;
+}
+
 TEST_F(Executable, LevelStartsOnAFreshSaveAndNeverOverAnother) {
     const struct {
         int level, scene, layout;
@@ -181,6 +245,8 @@ TEST_F(Executable, LevelStartsOnAFreshSaveAndNeverOverAnother) {
         EXPECT_EQ(report["level"], c.level);
         EXPECT_EQ(report["scene"], c.scene) << "the loader opened the level's scene";
         EXPECT_EQ(report["layout"], c.layout);
+        EXPECT_EQ(report["flightsLeft"], SceneFlights()) << "no flight has left yet";
+        EXPECT_EQ(report["completed"], false);
     }
     // The folder holds level 2's save now: another level is refused and the
     // save is left as it was.

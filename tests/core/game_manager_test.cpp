@@ -1,10 +1,16 @@
 // The game manager's level start, unlock counting and reveals, saving on
 // focus, and the analytics texts it sends.
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "framework/tavrin_analytics.h"
 #include "level_fixture.h"
+#include "platform/core/log.h"
 #include "platform/services/services.h"
 
 namespace {
@@ -256,6 +262,102 @@ TEST_F(GameManagerTest, UnlocksAndRewardsReachAnalyticsAsDesignEvents) {
                                         "Upgrades : PlayerUpgrade_1"}));
     host.reset();
     std::filesystem::remove_all(folder);
+}
+
+// A saved value outside what the game can use is brought into range with
+// one warning naming its key; the rest of the save is kept as it is.
+struct OutOfRange {
+    const char* name;
+    const char* key;
+    engine::StoredValue stored;
+    int expected;
+    int (*read)(const GameManager&, const UIManager&, const TutorialManager&);
+};
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+int ReadLevel(const GameManager& gm, const UIManager&, const TutorialManager&) {
+    return gm.customLevel;
+}
+int ReadUnlocks(const GameManager&, const UIManager&, const TutorialManager&) {
+    return GameManager::totalUnlock;
+}
+int ReadPiles(const GameManager&, const UIManager&, const TutorialManager&) {
+    return GameManager::starterMoneyCount;
+}
+int ReadMoney(const GameManager&, const UIManager& ui, const TutorialManager&) {
+    return ui.money;
+}
+int ReadSteps(const GameManager&, const UIManager&, const TutorialManager& t) {
+    return t.destinationCount;
+}
+
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+const OutOfRange kOutOfRange[] = {
+    {"LevelAboveThree", PrefsKey::Level, std::int64_t{9}, 3, ReadLevel},
+    {"LevelNegative", PrefsKey::Level, std::int64_t{-1}, 0, ReadLevel},
+    {"LevelIntMax", PrefsKey::Level, kIntMax, 3, ReadLevel},
+    {"LevelWiderThanInt", PrefsKey::Level, std::int64_t{1} << 40, 3, ReadLevel},
+    {"UnlocksPastTheLastGroup", PrefsKey::TotalUnlock, std::int64_t{99}, LevelFixture::kGroups,
+     ReadUnlocks},
+    {"UnlocksNegative", PrefsKey::TotalUnlock, std::int64_t{-3}, 0, ReadUnlocks},
+    {"PilesMoreThanTheLayoutHas", PrefsKey::StarterMoney, std::int64_t{50}, LevelFixture::kPiles,
+     ReadPiles},
+    {"PilesNegative", PrefsKey::StarterMoney, std::int64_t{-2}, 0, ReadPiles},
+    {"MoneyWiderThanInt", PrefsKey::Money, std::int64_t{5'000'000'000}, kIntMax, ReadMoney},
+    {"MoneyNegative", PrefsKey::Money, std::int64_t{-40}, 0, ReadMoney},
+    {"MoneyAsText", PrefsKey::Money, std::string("lots"), 0, ReadMoney},
+    {"TutorialStepNegative", PrefsKey::DestinationCount, std::int64_t{-5}, 0, ReadSteps},
+};
+
+class OutOfRangeTest : public LevelFixture, public ::testing::WithParamInterface<OutOfRange> {};
+
+TEST_P(OutOfRangeTest, IsBroughtIntoRangeWithOneWarningAndTheRestIsKept) {
+    std::vector<std::string> warnings;
+    engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view m) {
+        // Only lines about the save: the small level has other things to say.
+        if (level != engine::LogLevel::Info && m.find("saved") != std::string_view::npos)
+            warnings.emplace_back(m);
+    });
+    const bool moneyCase = std::string_view(GetParam().key) == PrefsKey::Money;
+    if (!moneyCase) SaveStore::SetInt(PrefsKey::Money, 123);
+    SaveStore::SetBool("IsPlayMusic", false);
+    store.Write(GetParam().key, GetParam().stored);
+    Build();
+    Step();
+    engine::SetLogSink(std::move(old));
+
+    EXPECT_EQ(GetParam().read(*gm, *ui, *tutorial), GetParam().expected);
+    std::string all;
+    for (const std::string& w : warnings) all += w + "\n";
+    ASSERT_EQ(warnings.size(), 1u) << all;
+    EXPECT_NE(warnings[0].find(GetParam().key), std::string::npos) << warnings[0];
+    EXPECT_GE(gm->level, 0);
+    EXPECT_LE(gm->level, 1);
+    EXPECT_EQ(gm->moneyMultiplier, gm->customLevel + 1);
+    if (!moneyCase) {
+        EXPECT_EQ(ui->money, 123);
+    }
+    EXPECT_FALSE(SaveStore::GetBool("IsPlayMusic", true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, OutOfRangeTest, ::testing::ValuesIn(kOutOfRange),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, MoneySumsStopAtTheEndsOfInt) {
+    SaveStore::SetInt(PrefsKey::Money, std::numeric_limits<int>::max() - 5);
+    Build();
+    Step();
+    ui->GetMoney(100);
+    EXPECT_EQ(ui->money, std::numeric_limits<int>::max());
+    EXPECT_EQ(ui->tempMoney, std::numeric_limits<int>::max() - 5);
+    ui->Upgrage(std::numeric_limits<int>::max());
+    EXPECT_EQ(ui->money, 0);
+    ui->Upgrage(std::numeric_limits<int>::max());
+    ui->Upgrage(std::numeric_limits<int>::max());
+    EXPECT_EQ(ui->money, std::numeric_limits<int>::min());
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ protected:
 
         auto& scannerObject = world().CreateObject("Scanner_1");
         scanner = &scannerObject.AddComponent<SecurityScanner>();
+        scanner->lockAdd = true;  // the first scanner, which the game manager opens
         scanner->trigger = &scannerObject.AddComponent<engine::BoxCollider>();
         scanner->trigger->isTrigger = true;
         scanner->trigger->SetEnabled(false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "core/core_components.h"
@@ -103,5 +105,49 @@ TEST_F(LevelFlowTest, ANormalLaunchKeepsTheSaveAndOpensTheSavedLevelsScene) {
     ASSERT_TRUE(StepUntilScene(2, 180));
     EXPECT_EQ(SaveStore::GetInt(PrefsKey::Money), 900);
 }
+
+// What the loader finds in the save, and whether it must clear it.
+struct LoaderStart {
+    const char* name;
+    bool levelCompleted;  // the marker LevelComplete writes
+    bool gameFirstStart;
+    bool cleared;
+};
+
+void PrintTo(const LoaderStart& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoaderStartTest : public LevelFlowTest, public ::testing::WithParamInterface<LoaderStart> {};
+
+TEST_P(LoaderStartTest, OnlyACompletedLevelClearsTheSave) {
+    SaveStore::SetInt(PrefsKey::Level, 1);
+    SaveStore::SetInt(PrefsKey::Money, 900);
+    SaveStore::SetBool(PrefsKey::GameFirstStart, GetParam().gameFirstStart);
+    if (GetParam().levelCompleted) SaveStore::SetBool(GameManager::kLevelClearPending, true);
+    ASSERT_TRUE(scenes->LoadSceneNow(0)) << scenes->error();
+    host.StepFrame();
+    EXPECT_EQ(SaveStore::HasKey(PrefsKey::Money), !GetParam().cleared);
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Level, -1), 1) << "the level always carries over";
+    EXPECT_FALSE(SaveStore::HasKey(GameManager::kLevelClearPending)) << "a clear happens once";
+
+    // The next launch, after a kill right here, keeps whatever this one left.
+    SaveStore::SetInt(PrefsKey::Money, 40);
+    ASSERT_TRUE(scenes->LoadSceneNow(0)) << scenes->error();
+    host.StepFrame();
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::Money), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, LoaderStartTest,
+    ::testing::Values(
+        // The previous launch's loader wrote GameFirstStart false, then the game was
+        // killed before its first save.
+        LoaderStart{"KilledBeforeTheFirstSave", false, false, false},
+        LoaderStart{"NormalLaunch", false, true, false},
+        LoaderStart{"CompletedLevel", true, false, true},
+        // Focus went and came back between the level's end and the loader's start.
+        LoaderStart{"CompletedLevelThenAFocusChange", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(MainCameraTest, TakeOffFliesToTheFixedSpotThenLetsTheAeroplaneGo) {
         SCOPED_TRACE("level " + std::to_string(level));
         Build(level);
         AirPlane& plane = AddAeroplane();
-        Step();
+        StepSeconds(9.f);  // the aeroplane lands at its stand first
         const Vec3 walking = CameraPosition();
         camera->lookSpeed = 0.f;  // hold the shot's rotation to check it
         camera->OnTakingOff();
@@ -93,8 +93,11 @@ TEST_F(MainCameraTest, TakeOffFliesToTheFixedSpotThenLetsTheAeroplaneGo) {
         EXPECT_FALSE(camera->isAnimate);
         EXPECT_TRUE(camera->isTakingOff);
         camera->lookSpeed = 2.f;
-        StepSeconds(1.f);
+        // The roll waits 1.7 s for the stairs and the door, then starts at
+        // 0.48, a little behind the stand at 0.5.
+        StepSeconds(1.85f);
         EXPECT_GT(plane.pathFollower->percent, 0.48f) << "the take-off roll runs from 0.48";
+        EXPECT_LT(plane.pathFollower->percent, 0.5f) << "the take-off roll runs from 0.48";
         const Vec3 toPlane = glm::normalize(plane.transform().position() - CameraPosition());
         EXPECT_GT(glm::dot(camera->transform().forward(), toPlane),
                   glm::dot(engine::QuatFromEuler(MainCamera::kTakeOffRotation) * engine::kForward,

@@ -234,6 +234,20 @@ TEST_F(UIManagerTest, ANoticePopsAndRetractsOnRealTimeAndANewOneRestartsIt) {
     EXPECT_NEAR(noticeWidth(), 325.f, 25.f);
 }
 
+TEST_F(UIManagerTest, ANoticeAboutTheSaveShowsOnceAtTheNextLevelStart) {
+    SaveStore::PostNotice("Save unreadable: copy kept");
+    Build();
+    host->StepFrame();
+    EXPECT_EQ(ui->notificationText->text(), "Save unreadable: copy kept");
+    host->StepSeconds(1.f);
+    EXPECT_NEAR(noticeWidth(), 650.f, 0.01f) << "the banner opened for it";
+
+    Build();
+    host->StepFrame();
+    EXPECT_NE(ui->notificationText->text(), "Save unreadable: copy kept")
+        << "told once, not at every level start";
+}
+
 struct RampCase {
     bool smallAmount;
     int after10s;

@@ -59,6 +59,25 @@ protected:
 
 // ---- prices and levels --------------------------------------------------------
 
+TEST_F(UpgradeTest, ASavedRecordOutOfRangeNeitherPaysThePlayerNorClimbsPastTheTop) {
+    Save("PlayerUpgrade", -4, 99, -500, 1);
+    Open(1, 6, 1000);
+    const Upgrades& e = Entry(3);
+    EXPECT_EQ(e._UpgradeData.level, e.topLevel);
+    EXPECT_GE(e._UpgradeData.capacity, 0);
+    EXPECT_GE(e._UpgradeData.price, 0);
+    EXPECT_TRUE(Shown(e.maxText));
+    upgrades->OnUpgrade(3);
+    EXPECT_EQ(ui->money, 1000) << "nothing bought at the top";
+
+    Save("PlayerUpgrade", 2, 1, -500, 1);
+    Open(1, 6, 1000);
+    EXPECT_GT(Entry(3)._UpgradeData.price, 0) << "the scene's own first price";
+    upgrades->OnUpgrade(3);
+    EXPECT_LE(ui->money, 1000) << "a purchase never adds money";
+}
+
+
 struct Climb {
     const char* name;
     int level;  // the custom level played

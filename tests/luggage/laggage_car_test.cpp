@@ -14,6 +14,7 @@
 #include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/shipped_level.h"
+#include "framework/extentions.h"
 #include "framework/json_helper.h"
 #include "luggage/baggage.h"
 #include "luggage/laggage_car.h"
@@ -26,6 +27,8 @@
 #include "travellers/traveller_manager.h"
 
 namespace {
+
+using TAVRIN::Extentions;
 
 class LaggageCarTest : public ShippedLevel {
 protected:
@@ -229,8 +232,11 @@ class ReturnTest : public LaggageCarTest, public ::testing::WithParamInterface<A
 
 TEST_P(ReturnTest, TheCarEmptiesTheHoldOntoTheCarousel) {
     const Arrival& a = GetParam();
-    // Arrivals with the baggage claim open.
+    // Arrivals with the baggage claim open, once the aeroplane has landed
+    // and filled its hold with the flight's own suitcases.
     Start(1, 2);
+    StepSeconds(6.f);
+    Extentions::Hide(plane->lauggages);
     TravellerManager::Instance()->returnFare = true;
     TravellerManager::Instance()->totalPassenger = a.inHold;
     car->TooglePickupDrop(true);

@@ -385,6 +385,48 @@ INSTANTIATE_TEST_SUITE_P(
         SceneProblem{"UnknownLayout", R"(, "trigger": "/Area/Pad", "layout": 2)", {"layout is 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A save between the unlock and its report (a second later) must not keep
+// the station open with the old count: the save makes the owed report first.
+struct EarlySave {
+    const char* name;
+    bool quit;  // else the focus goes
+};
+
+void PrintTo(const EarlySave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EarlySaveTest : public PadFixture, public ::testing::WithParamInterface<EarlySave> {};
+
+TEST_P(EarlySaveTest, CountsTheUnlockOnceAndKeepsItAcrossAKill) {
+    ui->money = 100;
+    PlaceOn(*counter);
+    ASSERT_TRUE(host->StepUntil([&] { return !counter->savedLock(); }, 5 * 60));
+    Step(2);
+    ASSERT_EQ(GameManager::totalUnlock, 0) << "the report is still a second away";
+    if (GetParam().quit)
+        world().DispatchQuit();
+    else
+        world().DispatchFocus(false);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+    // Play on: the delayed report finds it already made.
+    StepSeconds(2.f);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+
+    // Killed after that save: the next launch reads the file afresh.
+    host.reset();
+    store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
+    SaveStore::Install(store.get(), nullptr);
+    Load();
+    EXPECT_FALSE(counter->isLock);
+    EXPECT_EQ(GameManager::totalUnlock, 1);
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::TotalUnlock, -1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, EarlySaveTest,
+                         ::testing::Values(EarlySave{"Quit", true}, EarlySave{"FocusLost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/data/scene_loader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -44,8 +45,23 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 std::string JoinPath(const std::string& root, const std::string& file) {
-    if (root.empty() || (!file.empty() && file[0] == '/')) return file;
+    if (root.empty()) return file;
     return root.back() == '/' ? root + file : root + "/" + file;
+}
+
+// Scene and template names are files under the asset root; a name that
+// leads out of it (absolute, or climbing with "..") is refused before
+// anything is read, so scene data can never make the game read other files.
+std::string PathProblem(const std::string& name, const char* what) {
+    const std::string quoted = std::string(what) + " '" + name + "'";
+    if (name.empty()) return quoted + " names no file: give a path such as templates/desk.json";
+    const std::filesystem::path path(name);
+    const std::string first =
+        path.lexically_normal().empty() ? "" : path.lexically_normal().begin()->string();
+    if (path.is_absolute() || first == "..")
+        return quoted +
+               " leads outside the asset root: name a file under it, such as templates/desk.json";
+    return {};
 }
 
 // Parses JSON text; the message carries nlohmann's line and column.
@@ -58,13 +74,14 @@ std::shared_ptr<const Json> ParseJsonText(std::string_view text, std::string& er
     }
 }
 
-// Template files named by an object definition and its children.
-void CollectTemplates(const Json& def, std::vector<std::string>& out) {
-    if (!def.is_object()) return;
+// Template files named by an object definition and its children. Below the
+// nesting limit nothing is collected: the build refuses that depth anyway.
+void CollectTemplates(const Json& def, std::vector<std::string>& out, size_t depth = 0) {
+    if (!def.is_object() || depth > SceneLoader::kMaxDepth) return;
     if (auto t = def.find("template"); t != def.end() && t->is_string())
         out.push_back(t->get<std::string>());
     if (auto c = def.find("children"); c != def.end() && c->is_array())
-        for (const Json& child : *c) CollectTemplates(child, out);
+        for (const Json& child : *c) CollectTemplates(child, out, depth + 1);
 }
 
 const std::unordered_set<std::string_view> kObjectKeys = {
@@ -218,8 +235,42 @@ private:
         return it == s.overrides->end() ? nullptr : &*it;
     }
 
+    // The path the object `def` will have, for messages from before it
+    // exists: the name an enclosing instance gives it, else its own, else
+    // its template's root name.
+    std::string PathOf(const Json& def, const SceneObject* parent) const {
+        std::string name;
+        for (size_t i = scopes_.size(); i-- > 0;) {
+            if (scopes_[i].root) break;
+            if (!scopes_[i].rootName.empty()) name = scopes_[i].rootName;
+        }
+        auto nameIn = [](const Json& j) {
+            auto n = j.is_object() ? j.find("name") : j.end();
+            return n != j.end() && n->is_string() ? n->get<std::string>() : std::string();
+        };
+        if (name.empty()) name = nameIn(def);
+        if (name.empty() && def.is_object()) {
+            auto t = def.find("template");
+            if (t != def.end() && t->is_string()) {
+                auto entry = files_.templates.find(t->get<std::string>());
+                if (entry != files_.templates.end() && entry->second.json)
+                    name = nameIn(*entry->second.json);
+                if (name.empty()) name = "(instance of " + t->get<std::string>() + ")";
+            }
+        }
+        if (name.empty()) name = "Object";
+        return (parent ? ObjectPath(*parent) : std::string()) + "/" + name;
+    }
+
     SceneObject& BuildObject(const Json& def, SceneObject* parent, Source src) {
-        const std::string where = parent ? ObjectPath(*parent) + "/?" : "/?";
+        const std::string where = PathOf(def, parent);
+        // Children and template instances each add a level; past the limit
+        // the recursion that builds them would run out of stack.
+        if (depth_ + scopes_.size() > SceneLoader::kMaxDepth)
+            throw SceneError(*src.file, where, "children",
+                             "objects nest more than " + std::to_string(SceneLoader::kMaxDepth) +
+                                 " levels deep (counting template instances): flatten the "
+                                 "hierarchy or split it into sibling templates");
         if (!def.is_object())
             throw SceneError(*src.file, where, "",
                              "an object is a JSON object, got " + JsonKindName(def));
@@ -247,7 +298,7 @@ private:
     }
 
     SceneObject& BuildInstance(const Json& def, SceneObject* parent, Source src) {
-        const std::string where = parent ? ObjectPath(*parent) + "/?" : "/?";
+        const std::string where = PathOf(def, parent);
         const Json& t = def["template"];
         if (!t.is_string())
             throw SceneError(*src.file, where, "template",
@@ -302,7 +353,9 @@ private:
         if (!c->is_array())
             throw SceneError(*src.file, ObjectPath(obj), "children",
                              "expected a list of objects, got " + JsonKindName(*c));
+        ++depth_;
         for (const Json& child : *c) BuildObject(child, &obj, src);
+        --depth_;
     }
 
     void BuildComponents(const Json& def, SceneObject& obj, Source src) {
@@ -577,6 +630,7 @@ private:
     std::vector<Scope> scopes_;
     std::vector<Pending> refs_;
     Current current_;
+    size_t depth_ = 0;  // levels of "children" around the object being built
 };
 
 }  // namespace
@@ -587,6 +641,8 @@ SceneLoader::SceneLoader(const ComponentRegistry& registry, std::string assetRoo
 ParsedSceneFiles SceneLoader::Parse(const std::string& file,
                                     const std::function<void(float)>& progress) const {
     std::string text;
+    if (const std::string problem = PathProblem(file, "scene file"); !problem.empty())
+        throw SceneError(file, "", "", problem);
     const std::string full = JoinPath(assetRoot_, file);
     if (!ReadWholeFile(full, text))
         throw SceneError(
@@ -621,7 +677,9 @@ ParsedSceneFiles SceneLoader::ParseText(std::string_view text, const std::string
         FileEntry entry;
         std::string body;
         const std::string full = JoinPath(assetRoot_, name);
-        if (!ReadWholeFile(full, body)) {
+        if (std::string problem = PathProblem(name, "template"); !problem.empty()) {
+            entry.error = std::move(problem);
+        } else if (!ReadWholeFile(full, body)) {
             entry.error = "cannot read template '" + full + "': check the file name";
         } else {
             entry.json = ParseJsonText(body, entry.error);

@@ -24,8 +24,10 @@
 //   References resolve after the whole file is built, so they may point
 //   into template instances.
 //
-// Any bad data throws SceneError naming the file, the object path and the
-// field. The loader owns nothing it returns; LoadedScene owns its roots.
+// File names are relative to the asset root and may not lead out of it;
+// objects nest at most kMaxDepth levels. Any bad data throws SceneError
+// naming the file, the object path and the field. The loader owns nothing it returns; LoadedScene
+// owns its roots.
 
 #include <functional>
 #include <map>
@@ -64,6 +66,10 @@ private:
 
 class SceneLoader {
 public:
+    // How deep objects may nest, children and template instances counted
+    // together; deeper data is refused with a SceneError.
+    static constexpr size_t kMaxDepth = 64;
+
     // `assetRoot` is the folder file names are relative to.
     SceneLoader(const ComponentRegistry& registry, std::string assetRoot);
 

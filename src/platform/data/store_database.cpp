@@ -1,6 +1,7 @@
 #include "platform/data/store_database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cmath>
@@ -22,11 +23,9 @@ constexpr int kSchemaVersion = 1;
 // The value column has no declared type, so SQLite keeps each value's own
 // storage class (INTEGER, REAL, TEXT): the kind needs no column of its own.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE sealed (key TEXT PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -35,6 +34,22 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
     return text;
+}
+
+// A file name as an SQLite URI: the characters URIs give a meaning to are escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (const unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -50,21 +65,28 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 struct StoreDatabase::OpenFailure {
     std::string reason;
     bool damaged;
+    int code = SQLITE_ERROR;  // SQLite's result code, for the advice
 };
 
 namespace {
 
+// Only what the file itself says is wrong makes it damaged. Everything else
+// (locked, read-only, full, no memory, an I/O error, a folder that cannot
+// take the log) is the surroundings' fault and may pass: such a file is
+// never moved aside.
 bool IsFileFault(int code) {
     switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-            return false;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
             return true;
+        default:
+            return false;
     }
+}
+
+bool FolderWritable(const std::filesystem::path& folder) {
+    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -126,60 +148,123 @@ std::size_t StoreDatabase::pendingChanges() const {
 
 void StoreDatabase::Open() {
     std::error_code error;
-    if (!file_.parent_path().empty())
-        std::filesystem::create_directories(file_.parent_path(), error);
+    const std::filesystem::path folder = file_.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) {
-        LogError("the data folder " + file_.parent_path().string() + " cannot be created (" +
-                 error.message() +
-                 "); progress will not be saved in this run. Pass --data-dir with a writable "
-                 "folder.");
-        return;
-    }
-    try {
-        Connect();
-        return;
-    } catch (const OpenFailure& failure) {
-        Disconnect();
-        // Whatever was read before the failure is not trusted.
-        plain_ = Table{};
-        sealed_ = Table{};
-        if (!failure.damaged) {
-            LogError("the preference file " + file_.string() + " cannot be used now (" +
-                     failure.reason +
-                     "); progress will not be saved in this run. Close any other copy of the "
-                     "game using this data folder and free disk space.");
-            return;
-        }
-        const std::filesystem::path aside = MoveAside();
-        if (aside.empty()) {
-            LogError("the preference file " + file_.string() + " is unreadable (" + failure.reason +
-                     ") and cannot be moved aside; progress will not be saved in this run. Move "
-                     "or delete the file, or pass --data-dir with another folder.");
-            return;
-        }
-        damagedCopy_ = aside;
-        LogError("the preference file " + file_.string() + " was unreadable (" + failure.reason +
-                 "); it was kept as " + aside.string() + " and the game starts from a fresh save.");
-    }
-    try {
-        Connect();
-    } catch (const OpenFailure& failure) {
-        Disconnect();
-        plain_ = Table{};
-        sealed_ = Table{};
-        LogError("a fresh preference file " + file_.string() + " cannot be created (" +
-                 failure.reason + "); progress will not be saved in this run. Pass --data-dir " +
+        LogError("the data folder " + folder.string() + " cannot be created (" + error.message() +
+                 "); the game runs, but progress will not be kept in this run. Pass --data-dir "
                  "with a writable folder.");
+        return;
+    }
+    std::string reason;
+    int code = SQLITE_OK;
+    try {
+        Connect(Access::ReadWrite);
+        return;
+    } catch (const OpenFailure& failure) {
+        Forget();
+        if (failure.damaged) {
+            MoveAsideAndStartAfresh(failure.reason);
+            return;
+        }
+        reason = failure.reason;
+        code = failure.code & 0xff;
+    }
+    std::string advice = "Free disk space or check the file's permissions.";
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        advice = "Close any other copy of the game using this data folder.";
+    else if (!FolderWritable(folder))
+        advice = "Make the data folder " + folder.string() + " writable.";
+    else if (code == SQLITE_FULL)
+        advice = "Free disk space.";
+    // The file could not be opened for writing, for a reason that is not the
+    // file's. Whatever it holds is still read, so the player keeps playing
+    // with the progress it has; nothing is written to it.
+    if (!std::filesystem::exists(file_, error)) {
+        if (!FolderWritable(folder))
+            LogError("the data folder " + folder.string() +
+                     " cannot be written; the game runs, but progress will not be kept in this "
+                     "run. Make the folder writable or pass --data-dir with another folder.");
+        else
+            LogError("a preference file cannot be created in " + folder.string() + " (" + reason +
+                     "); the game runs, but progress will not be kept in this run. Free disk "
+                     "space or pass --data-dir with another folder.");
+        return;
+    }
+    try {
+        Connect(Access::ReadOnly);
+    } catch (const OpenFailure& failure) {
+        Forget();
+        if (failure.damaged) {
+            MoveAsideAndStartAfresh(failure.reason);
+            return;
+        }
+        LogError("the preference file " + file_.string() + " cannot be used now (" + reason +
+                 "); the game runs from a fresh start and nothing is written to the file. " +
+                 advice);
+        return;
+    }
+    // Read, but no writes: the connection goes, the values stay.
+    Disconnect();
+    LogError("the preference file " + file_.string() + " cannot be written (" + reason +
+             "); your progress is loaded, but what you do in this run will not be kept. " +
+             advice);
+}
+
+void StoreDatabase::Forget() {
+    Disconnect();
+    // Whatever was read before a failure is not trusted.
+    plain_ = Table{};
+    sealed_ = Table{};
+}
+
+void StoreDatabase::MoveAsideAndStartAfresh(const std::string& reason) {
+    const std::filesystem::path aside = MoveAside();
+    if (aside.empty()) {
+        LogError("the preference file " + file_.string() + " is unreadable (" + reason +
+                 ") and cannot be moved aside; the game runs, but progress will not be kept in "
+                 "this run. Move or delete the file, or pass --data-dir with another folder.");
+        return;
+    }
+    damagedCopy_ = aside;
+    LogError("the preference file " + file_.string() + " was unreadable (" + reason +
+             "); it was kept as " + aside.string() + " and the game starts from a fresh save.");
+    try {
+        Connect(Access::ReadWrite);
+    } catch (const OpenFailure& failure) {
+        Forget();
+        LogError("a fresh preference file " + file_.string() + " cannot be created (" +
+                 failure.reason +
+                 "); the game runs, but progress will not be kept in this run. "
+                 "Pass --data-dir with a writable folder.");
     }
 }
 
-void StoreDatabase::Connect() {
-    const int opened = sqlite3_open_v2(file_.c_str(), &connection_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+void StoreDatabase::Connect(Access access) {
+    const bool readOnly = access == Access::ReadOnly;
     auto fail = [this](int code, const std::string& what) {
         const char* message = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(code);
-        throw OpenFailure{what + ": " + message, IsFileFault(code)};
+        throw OpenFailure{what + ": " + message, IsFileFault(code), code};
     };
+    int opened = SQLITE_OK;
+    if (!readOnly) {
+        opened = sqlite3_open_v2(file_.c_str(), &connection_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        // Reading a file in the log's mode needs its index file; where that
+        // cannot be made either, the file is read as it stands on disk.
+        for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            sqlite3_close_v2(connection_);
+            connection_ = nullptr;
+            opened = sqlite3_open_v2((FileUri(file_) + mode).c_str(), &connection_,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (opened == SQLITE_OK &&
+                sqlite3_exec(connection_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                             nullptr) == SQLITE_OK)
+                break;
+            if (opened == SQLITE_OK) opened = sqlite3_errcode(connection_);
+        }
+    }
     if (opened != SQLITE_OK) fail(opened, "open");
     sqlite3_busy_timeout(connection_, 2000);
 
@@ -205,30 +290,54 @@ void StoreDatabase::Connect() {
         return out;
     };
 
-    // Where the log cannot be used (a file system without shared memory) SQLite
-    // keeps its rollback journal, which is just as atomic, only slower.
-    query("PRAGMA journal_mode = WAL");
-    exec("PRAGMA synchronous = FULL");
+    if (!readOnly) {
+        // Where the log cannot be used (a file system without shared memory)
+        // SQLite keeps its rollback journal, which is just as atomic, only slower.
+        // Switching a new file to the log takes a lock the busy handler does
+        // not wait for; another opener holds it only for a moment.
+        for (int tries = 0;; ++tries) {
+            try {
+                query("PRAGMA journal_mode = WAL");
+                break;
+            } catch (const OpenFailure& failure) {
+                if ((failure.code & 0xff) != SQLITE_BUSY || tries >= 200) throw;
+                sqlite3_sleep(10);
+            }
+        }
+        exec("PRAGMA synchronous = FULL");
+    }
     const std::string check = query("PRAGMA quick_check");
     if (check != "ok") throw OpenFailure{"integrity check: " + check, true};
 
-    const std::string version = query("PRAGMA user_version");
-    const std::string objects = query("SELECT count(*) FROM sqlite_master");
-    if (version == "0" && objects == "0") {
-        exec(kCreateSchema);
-    } else if (version != std::to_string(kSchemaVersion)) {
+    std::string version = query("PRAGMA user_version");
+    if (version == "0" && readOnly) {
+        // A new file has nothing to read.
+        if (query("SELECT count(*) FROM sqlite_master") == "0") return;
+    } else if (version == "0") {
+        // Looked at again under the write lock: another opener of the same
+        // new file may be making the tables right now, and a file read
+        // halfway through that must not be judged damaged.
+        exec("BEGIN IMMEDIATE");
+        if (query("PRAGMA user_version") == "0" &&
+            query("SELECT count(*) FROM sqlite_master") == "0")
+            exec(kCreateSchema);
+        exec("COMMIT");
+        version = query("PRAGMA user_version");
+    }
+    if (version != std::to_string(kSchemaVersion))
         throw OpenFailure{
             "not a preference file of this game version (schema version " + version + ")", true};
-    }
 
     auto prepare = [&](const char* sql, sqlite3_stmt*& statement) {
         const int rc = sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr);
         if (rc != SQLITE_OK) fail(rc, sql);
     };
-    prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", plain_.upsert);
-    prepare("DELETE FROM prefs WHERE key = ?1", plain_.remove);
-    prepare("INSERT OR REPLACE INTO sealed (key, box) VALUES (?1, ?2)", sealed_.upsert);
-    prepare("DELETE FROM sealed WHERE key = ?1", sealed_.remove);
+    if (!readOnly) {
+        prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", plain_.upsert);
+        prepare("DELETE FROM prefs WHERE key = ?1", plain_.remove);
+        prepare("INSERT OR REPLACE INTO sealed (key, box) VALUES (?1, ?2)", sealed_.upsert);
+        prepare("DELETE FROM sealed WHERE key = ?1", sealed_.remove);
+    }
 
     Load(StoreTable::Plain, "SELECT key, value FROM prefs");
     Load(StoreTable::Sealed, "SELECT key, box FROM sealed");

@@ -14,12 +14,14 @@
 // background: the save the player just made must outlive that, not only stay
 // consistent. Closing the file checkpoints the log back into the one file.
 //
-// A file that is damaged or not a preference file is moved aside, kept under
+// A file that really fails to read (the database says it is corrupt, not a
+// database, or of another layout) is moved aside, kept under
 // "<file>.damaged-<UTC time stamp>", logged once, and the store starts empty
-// in a fresh file; recoveredFromDamage() tells the game. When no file can be
-// used at all (the folder cannot be created, the file is locked by another
-// process), the store runs from memory alone: persistent() is false and
-// flushes fail.
+// in a fresh file; recoveredFromDamage() tells the game. A file that cannot
+// be opened for writing for any other reason (a read-only folder, a full
+// disk, a lock held elsewhere) is never judged damaged: its values are read
+// without writing when that works, and the store runs from memory on them:
+// persistent() is false, flushes fail and the file stays as it was.
 //
 // PrefStore owns the StoreDatabase; SecureStore refers to its owner's one.
 // Main thread only.
@@ -88,8 +90,12 @@ private:
     }
     void MarkDirty(Table& t, std::string_view key);
 
+    enum class Access { ReadWrite, ReadOnly };
+
     void Open();
-    void Connect();
+    void Connect(Access access);
+    void Forget();
+    void MoveAsideAndStartAfresh(const std::string& reason);
     void Load(StoreTable which, const char* sql);
     void Disconnect();
     std::filesystem::path MoveAside();

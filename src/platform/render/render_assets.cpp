@@ -18,7 +18,7 @@ Texture* RenderAssets::FindTexture(std::string_view name) {
     if (builtin.empty()) return nullptr;
     // Icons and soft shapes must not bleed into their neighbours when tiled.
     bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White" ||
-                 name == "Tiles";
+                 name == "Tiles" || name.substr(0, 6) == "Bands:";
     return &AddTexture(std::string(name), std::move(builtin),
                        tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -105,6 +106,37 @@ Bitmap TextureFactory::Stripes(int size, int count, const Color& a, const Color&
         float k = Coverage(std::abs(t - 0.5f) - 0.25f, px * float(count) * 2.f);
         c = Color::Lerp(a, b, k);
     });
+}
+
+Bitmap TextureFactory::Bands(std::string_view colours) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::vector<Color> bands;
+    while (!colours.empty()) {
+        const size_t comma = colours.find(',');
+        const std::string_view one = colours.substr(0, comma);
+        if (one.size() != 7 || one[0] != '#') return {};
+        float ch[3];
+        for (int i = 0; i < 3; ++i) {
+            const int hi = hex(one[1 + i * 2]), lo = hex(one[2 + i * 2]);
+            if (hi < 0 || lo < 0) return {};
+            ch[i] = float(hi * 16 + lo) / 255.f;
+        }
+        bands.push_back({ch[0], ch[1], ch[2], 1.f});
+        if (comma == std::string_view::npos) break;
+        colours.remove_prefix(comma + 1);
+    }
+    if (bands.empty()) return {};
+    // Four pixels a band keeps the edges crisp under linear filtering.
+    const int width = int(bands.size()) * 4;
+    Bitmap img(width, 4);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < width; ++x) img.SetPixel(x, y, bands[size_t(x / 4)]);
+    return img;
 }
 
 Bitmap TextureFactory::Arrow(int size) {
@@ -357,6 +389,8 @@ Bitmap TextureFactory::Builtin(std::string_view name) {
     if (name == "Waiting") return Waiting(64);
     if (name == "Tiles") return Tiles(256, 4);
     if (name == "SoftSquare") return SoftSquare(64);
+    if (constexpr std::string_view bands = "Bands:"; name.substr(0, bands.size()) == bands)
+        return Bands(name.substr(bands.size()));
     static constexpr std::pair<std::string_view, Icon> icons[] = {
         {"IconCheckIn", Icon::CheckIn},   {"IconSecurity", Icon::Security},
         {"IconLounge", Icon::Lounge},     {"IconImmigration", Icon::Immigration},

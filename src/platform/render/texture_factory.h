@@ -10,7 +10,9 @@
 // furniture), and the area icons "IconCheckIn", "IconSecurity",
 // "IconLounge", "IconImmigration", "IconBaggage", "IconCafe",
 // "IconDutyFree", "IconTaxi", "IconParking" (white silhouettes, tinted by
-// their material).
+// their material). A name "Bands:#RRGGBB,#RRGGBB,..." paints equal vertical
+// bands of those colours from left to right (u 0 to 1): on a lathed shape
+// (cylinder, capsule) they run along its length, which makes cheat lines.
 
 #include <string_view>
 
@@ -25,6 +27,9 @@ public:
     static Bitmap Checker(int size, int cells, const Color& a, const Color& b);
     // Diagonal stripes, `count` of each colour across the picture.
     static Bitmap Stripes(int size, int count, const Color& a, const Color& b);
+    // Equal vertical bands of the comma-separated "#RRGGBB" colours, left
+    // to right; empty when the list is malformed.
+    static Bitmap Bands(std::string_view colours);
     // A chevron arrow pointing along +u (to the right), white on transparent,
     // for guide lines whose texture scrolls along their length.
     static Bitmap Arrow(int size);

@@ -16,11 +16,11 @@ double SteadySeconds() {
 
 }  // namespace
 
-int RunWindow(World& world, const RunOptions& options) {
+RunResult RunWindow(World& world, const RunOptions& options) {
     WindowHost host(options.window);
     host.Attach(world);
     if (options.onOpen) options.onOpen(host);
-    int frames = 0;
+    RunResult result;
     // Real time not yet simulated, with a fixed step.
     double owed = options.fixedStep;
     for (;;) {
@@ -36,8 +36,9 @@ int RunWindow(World& world, const RunOptions& options) {
         }
         bool stop = !open;
         for (int i = 0; i < due && !stop; ++i) {
+            if (options.beforeFrame) options.beforeFrame(world);
             world.Frame(options.fixedStep > 0 ? float(options.fixedStep) : measured);
-            ++frames;
+            ++result.frames;
             stop = world.quitRequested() || (options.shouldStop && options.shouldStop(world));
         }
         if (stop && !options.screenshotPath.empty()) host.RequestScreenshot(options.screenshotPath);
@@ -48,7 +49,8 @@ int RunWindow(World& world, const RunOptions& options) {
         if (stop) break;
     }
     if (options.onClose) options.onClose(host);
-    return frames;
+    result.screenshotError = host.screenshotError();
+    return result;
 }
 
 }  // namespace engine

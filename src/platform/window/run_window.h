@@ -22,6 +22,8 @@ class World;
 
 struct RunOptions {
     WindowOptions window;
+    // Called before every frame, after the events (scripted input).
+    std::function<void(World&)> beforeFrame;
     // Seconds of one world frame; 0 runs one frame of the measured time per turn.
     double fixedStep = 0;
     // Checked after every frame; true ends the run.
@@ -41,7 +43,14 @@ struct RunOptions {
 // Frames a slow turn may run to catch up with real time.
 constexpr int kMaxCatchUpFrames = 4;
 
-// Returns the number of frames run. Throws NoDisplayError without a display.
-int RunWindow(World& world, const RunOptions& options);
+struct RunResult {
+    int frames = 0;
+    // Why the screenshot could not be written; empty when it was (or none
+    // was asked for). A failed picture never cuts the run short.
+    std::string screenshotError;
+};
+
+// Throws NoDisplayError without a display.
+RunResult RunWindow(World& world, const RunOptions& options);
 
 }  // namespace engine

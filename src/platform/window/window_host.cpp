@@ -1,13 +1,17 @@
 #include "platform/window/window_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/window/png_writer.h"
+#include "platform/window/system_diagnostics.h"
 
 namespace engine {
 
@@ -27,22 +31,72 @@ bool FromTouch(const SDL_Event& e) {
     }
 }
 
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Starts SDL's video on a driver that puts a window in front of someone.
+// Left to itself SDL falls back to drivers that draw nowhere, and a game
+// would run unseen at full speed; those are refused, and are not even tried
+// unless SDL_VIDEODRIVER names one. Wayland is tried only where a
+// compositor can be (its library complains aloud otherwise).
+bool StartVideo(std::string& why) {
+    RouteSystemDiagnostics();
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); !chosen || !*chosen) {
+        const char* waylandName = std::getenv("WAYLAND_DISPLAY");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const bool waylandPossible = (waylandName && *waylandName) || (runtime && *runtime);
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string_view name = SDL_GetVideoDriver(i);
+            if (ShowsNothing(name) || name == "evdev") continue;
+            if (name == "wayland" && !waylandPossible) continue;
+            drivers += (drivers.empty() ? "" : ",") + std::string(name);
+        }
+        // An empty list would let SDL pick any driver again.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    }
+    // A display that is there can still turn a connection away for a moment
+    // (a busy X server's full queue); only then is it worth asking again.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const int tries = (x11 && *x11) || (wayland && *wayland) ? 10 : 1;
+    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+        if (attempt >= tries) {
+            why = std::string("SDL could not start video (") + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_Delay(100);
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current && ShowsNothing(current)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        why = std::string("SDL's '") + current +
+              "' video driver shows no window (unset SDL_VIDEODRIVER to use the display)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool WindowHost::DisplayAvailable() {
+bool WindowHost::DisplayAvailable(std::string* whyNot) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string why;
+    if (!StartVideo(why)) {
+        if (whyNot) *whyNot = why;
+        return false;
+    }
     bool ok = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!ok && whyNot) *whyNot = "SDL sees no display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return ok;
 }
 
 WindowHost::WindowHost(const WindowOptions& options) : options_(options) {
     // Mouse input must not come back as made-up touches either.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw NoDisplayError(std::string("no display: SDL could not start video (") +
-                             SDL_GetError() + ")");
+    if (std::string why; !StartVideo(why)) throw NoDisplayError("no display: " + why);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -246,7 +300,11 @@ bool WindowHost::Present() {
     if (!pendingScreenshot_.empty()) {
         std::string path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();
-        SaveScreenshot(path);
+        try {
+            SaveScreenshot(path);
+        } catch (const std::exception& e) {
+            screenshotError_ = std::string("the screenshot was not written: ") + e.what();
+        }
     }
     if (drew) {
         SDL_GL_SwapWindow(window_);

@@ -97,8 +97,10 @@ public:
     Bitmap ReadPixels() const;
     // Saves that frame as a PNG.
     void SaveScreenshot(const std::string& path) const;
-    // Saves a PNG of the next frame, just before it is presented.
+    // Saves a PNG of the next frame, just before it is presented. Why a file
+    // could not be written is kept in screenshotError() for the caller.
     void RequestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    const std::string& screenshotError() const { return screenshotError_; }
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
@@ -111,8 +113,9 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_GLContext glContext() const { return context_; }
 
-    // True when SDL can open a window here (a quick probe for tests and the app).
-    static bool DisplayAvailable();
+    // True when SDL can open a window here (a quick probe for tests and the
+    // app); otherwise `whyNot` receives the reason.
+    static bool DisplayAvailable(std::string* whyNot = nullptr);
 
 private:
     static int EventFilter(void* self, SDL_Event* event);
@@ -125,6 +128,7 @@ private:
     std::vector<EventSink*> sinks_;
     WindowOptions options_;
     std::string pendingScreenshot_;
+    std::string screenshotError_;
     uint64_t lastFrameCounter_ = 0;
     uint64_t lastPresentCounter_ = 0;
     uint64_t pumpCounter_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -297,6 +299,88 @@ TEST_F(PrefStoreTest, UnusableFolderRunsFromMemory) {
     store.SetInt("Money", 3);
     EXPECT_EQ(store.GetInt("Money"), 3);
     EXPECT_FALSE(store.Flush());
+}
+
+// Runs `check` in a child process with the file size limit at zero, as a
+// full disk would have it; the child's exit status is check's result.
+int InFullDiskChild(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(PrefStoreTest, AFullDiskNeverMovesTheFileAsideOrLosesIt) {
+    fs::create_directories(folder_);
+    {
+        PrefStore store(file_);
+        store.SetInt("Money", 42);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string before = ReadBytes(file_);
+    // An existing save still reads; a save that cannot be written says so
+    // and stays in memory.
+    EXPECT_EQ(InFullDiskChild([&] {
+                  PrefStore store(file_);
+                  if (store.recoveredFromDamage()) return 1;
+                  if (store.GetInt("Money") != 42) return 2;
+                  store.SetString("Big", std::string(200000, 'x'));
+                  if (store.Flush()) return 3;
+                  return store.GetString("Big").size() == 200000 ? 0 : 4;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes(file_), before);
+    // No file can be made at all: the store runs from memory, nothing moved.
+    fs::remove(file_);
+    EXPECT_EQ(InFullDiskChild([&] {
+                  PrefStore store(folder_ / "fresh.db");
+                  return store.recoveredFromDamage() ? 1 : 0;
+              }),
+              0);
+    for (const auto& e : fs::directory_iterator(folder_))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    PrefStore later(folder_ / "fresh.db");
+    EXPECT_FALSE(later.recoveredFromDamage()) << "what the full disk left is no damage";
+}
+
+TEST_F(PrefStoreTest, TwoOpenersOfOneNewFileNeverJudgeItDamaged) {
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                char c;
+                close(go[1]);
+                if (read(go[0], &c, 1) != 0) _exit(5);
+                PrefStore store(file_);
+                if (store.recoveredFromDamage()) _exit(1);
+                store.SetInt("Opened", 1);
+                _exit(store.Flush() ? 0 : 2);
+            }
+        }
+        close(go[0]);
+        close(go[1]);  // both start at once
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "exit " << WEXITSTATUS(status);
+        }
+        PrefStore store(file_);
+        EXPECT_FALSE(store.recoveredFromDamage());
+        EXPECT_EQ(store.GetInt("Opened"), 1);
+    }
 }
 
 constexpr int kKillPlainKeys = 50;

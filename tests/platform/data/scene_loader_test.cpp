@@ -47,6 +47,21 @@ constexpr const char* kScene = R"({
   ]
 })";
 
+// Objects nested `levels` deep, each the only child of the one above.
+std::string NestedScene(int levels) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < levels; ++i) scene += "]}";
+    return scene + "]}";
+}
+
+// The same chain as a template file: its single root object.
+std::string NestedTemplate(int levels) {
+    const std::string scene = NestedScene(levels);
+    const size_t head = std::string(R"({"objects": [)").size();
+    return scene.substr(head, scene.size() - head - 2);
+}
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     SceneLoaderTest() {
@@ -132,6 +147,26 @@ TEST_F(SceneLoaderTest, CloningALoadedInstanceRemapsItsReferences) {
               row.FindChild("B")->GetComponent<Desk>());
 }
 
+TEST_F(SceneLoaderTest, NestingUpToTheLimitLoads) {
+    const LoadedScene scene = loader().LoadText(NestedScene(SceneLoader::kMaxDepth), "scene.json");
+    int levels = 0;
+    for (const SceneObject* o = scene.roots.front().get(); o;
+         o = o->childCount() ? &o->child(0) : nullptr)
+        ++levels;
+    EXPECT_EQ(levels, static_cast<int>(SceneLoader::kMaxDepth));
+}
+
+TEST_F(SceneLoaderTest, SceneFilesOutsideTheAssetRootAreNotRead) {
+    for (const char* file : {"../outside.json", "/etc/passwd"}) {
+        try {
+            loader().Load(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const SceneError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("leads outside the asset root")) << file;
+        }
+    }
+}
+
 TEST_F(SceneLoaderTest, LoadTemplateBuildsOneDetachedTree) {
     auto desk = loader().LoadTemplate("templates/desk.json");
     ASSERT_TRUE(desk);
@@ -141,7 +176,7 @@ TEST_F(SceneLoaderTest, LoadTemplateBuildsOneDetachedTree) {
 
 struct BadCase {
     const char* name;
-    const char* scene;
+    std::string scene;
     std::vector<std::string> expected;  // fragments of the message
 };
 
@@ -153,6 +188,8 @@ TEST_P(SceneLoaderBadData, NamesFileObjectAndField) {
         R"({"name": "Bad", "children": [{"name": "In", "components": [{"type": "Desk", "locked": 1}]}]})");
     dir.Write("templates/loop.json",
               R"({"name": "Loop", "children": [{"template": "templates/loop.json"}]})");
+    // Deep inside a template: 70 levels, the scene around it one more.
+    dir.Write("templates/deep.json", NestedTemplate(70));
     try {
         loader().LoadText(GetParam().scene, "scene.json");
         FAIL() << "bad data was accepted";
@@ -203,8 +240,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"name": "A", "components": [{"type": "Tray", "stops": [null, "/X"]}]}]})",
                 {"field 'Tray.stops[1]'", "2 objects named 'X'", "rename"}},
         BadCase{"MissingTemplate",
-                R"({"objects": [{"template": "templates/missing.json"}]})",
-                {"scene.json", "field 'template'", "templates/missing.json"}},
+                R"({"objects": [{"template": "templates/missing.json", "name": "Gate"}]})",
+                {"scene.json", "object '/Gate'", "field 'template'", "templates/missing.json"}},
+        BadCase{
+            "MissingUnnamedTemplate",
+            R"({"objects": [{"name": "Hall", "children": [{"template": "templates/missing.json"}]}]})",
+            {"object '/Hall/(instance of templates/missing.json)'", "templates/missing.json"}},
+        BadCase{"TemplateClimbingOutOfTheAssetRoot",
+                R"({"objects": [{"template": "../../../../etc/passwd", "name": "Gate"}]})",
+                {"scene.json", "object '/Gate'",
+                 "'../../../../etc/passwd' leads outside the asset "
+                 "root"}},
+        BadCase{"TemplateClimbingBackIn",
+                R"({"objects": [{"template": "templates/../../outside.json"}]})",
+                {"leads outside the asset root"}},
+        BadCase{"AbsoluteTemplatePath",
+                R"({"objects": [{"template": "/etc/passwd"}]})",
+                {"'/etc/passwd' leads outside the asset root"}},
+        BadCase{"NestingPastTheLimit",
+                NestedScene(5000),
+                {"scene.json", "object '/N/N/N", "more than 64 levels deep"}},
+        BadCase{"TemplatesNestingPastTheLimit",
+                R"({"objects": [{"template": "templates/deep.json", "name": "Top"}]})",
+                {"templates/deep.json", "more than 64 levels deep"}},
         BadCase{"ErrorInsideTemplate",
                 R"({"objects": [{"template": "templates/bad.json", "name": "Inst"}]})",
                 {"templates/bad.json", "object '/Inst/In'", "field 'Desk.locked'",
@@ -228,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"scene.json", "object '/A/B'", "field 'Tray'", "items is -2; give 0 or more"}},
         BadCase{"TemplateCycle",
                 R"({"objects": [{"template": "templates/loop.json"}]})",
-                {"templates/loop.json", "contains an instance of itself"}}),
+                {"templates/loop.json", "object '/Loop/Loop'", "contains an instance of itself"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

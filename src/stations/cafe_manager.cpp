@@ -1,0 +1,113 @@
+#include "stations/cafe_manager.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "framework/extentions.h"
+#include "framework/random_extensions.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/physics/box_collider.h"
+#include "player/money_stacker.h"
+#include "stations/cafe.h"
+#include "travellers/traveller.h"
+
+CafeManager::CafeManager(const CafeManager& other)
+    : ComponentOf(other),
+      maxCount(other.maxCount),
+      checkInPos(other.checkInPos),
+      _Cafes(other._Cafes),
+      _MoneyStacker(other._MoneyStacker) {}
+
+void CafeManager::DeclareFields(engine::Fields<CafeManager>& f) {
+    Singleton<CafeManager>::DeclareFields(f);
+    f.Field("maxCount", &CafeManager::maxCount)
+        .Field("checkInPos", &CafeManager::checkInPos)
+        .Field("_Cafes", &CafeManager::_Cafes)
+        .Field("_MoneyStacker", &CafeManager::_MoneyStacker);
+}
+
+void CafeManager::OnStart() {
+    _gameManager = GameManager::Instance();
+    if (!checkInPos || _Cafes.empty() || !_MoneyStacker)
+        engine::LogError("CafeManager on '" + object().path() +
+                         "' needs checkInPos, _MoneyStacker and at least one seating area in "
+                         "_Cafes; set them in the scene");
+    for (Traveller* t : _Travellers)
+        if (t) t->_StopPoints = StopPoints::Walking;
+    MoveQueueUp();
+}
+
+engine::Vec3 CafeManager::QueuePlace(int i) const {
+    const bool alongX = _gameManager && _gameManager->customLevel == kAlongXLevel;
+    const engine::Vec3 step = alongX ? -engine::kRight : -engine::kForward;
+    const engine::Vec3 head = checkInPos ? checkInPos->position() : transform().position();
+    return head + step * static_cast<float>(i);
+}
+
+void CafeManager::Join(Traveller& t) {
+    _Travellers.push_back(&t);
+    t._StopPoints = StopPoints::Walking;
+    if (t.agent) t.agent->SetDestination(QueuePlace(static_cast<int>(_Travellers.size()) - 1));
+    t.AnimateAgent(true);
+}
+
+void CafeManager::OnTriggerEnter(engine::Collider& other) {
+    Traveller* t = other.object().GetComponent<Traveller>();
+    if (!t || t->_Cafe || t->isCafeSited) return;
+    // Only the queue's head takes the counter: anyone else crossing the
+    // volume (on the way to its place, or to the claim) would take the single
+    // slot from the head, which would then wait there for good.
+    if (_Travellers.empty() || _Travellers.front() != t) return;
+    t->isCafeSited = true;
+    activeTraveller = t;
+    StartRoutine(GotoTable());
+}
+
+bool CafeManager::CheckTraveller() {
+    TAVRIN::RandomExtensions::Shuffle(_Cafes);
+    for (size_t i = 0; i < _Cafes.size(); ++i) {
+        const Cafe* c = _Cafes[i];
+        if (!c || c->queueCount >= c->maxQueueCount) continue;
+        cafeIndex = static_cast<int>(i);
+        return activeTraveller != nullptr;
+    }
+    return false;
+}
+
+engine::Routine CafeManager::GotoTable() {
+    co_await engine::WaitUntil([this] { return CheckTraveller(); });
+    if (Traveller* t = activeTraveller) {
+        auto it = std::find(_Travellers.begin(), _Travellers.end(), t);
+        if (it != _Travellers.end()) _Travellers.erase(it);
+        activeTraveller = nullptr;
+        Cafe* c = _Cafes[static_cast<size_t>(cafeIndex)];
+        c->queueCount += 1;
+        t->_Cafe = c;
+        const engine::ObjectHandle guest = t->object().handle();
+        const engine::ObjectHandle area = c->object().handle();
+        co_await engine::Seconds(kPayDelay);
+        if (guest.Alive()) {
+            t->_MoneyStacker = _MoneyStacker;
+            t->StartRoutine(t->GiveMoneyStack(_MoneyStacker));
+        }
+        co_await engine::Seconds(kWalkOnDelay);
+        if (guest.Alive() && area.Alive()) {
+            if (c->queueBound && t->agent)
+                t->agent->SetDestination(TAVRIN::Extentions::RandomPointInBounds(*c->queueBound));
+            t->AnimateAgent(true);
+            c->_Travellers.push_back(t);
+        }
+    }
+    MoveQueueUp();
+}
+
+void CafeManager::MoveQueueUp() {
+    for (size_t i = 0; i < _Travellers.size(); ++i) {
+        Traveller* t = _Travellers[i];
+        if (!t) continue;
+        if (t->agent) t->agent->SetDestination(QueuePlace(static_cast<int>(i)));
+        t->AnimateAgent(true);
+    }
+}
