@@ -71,6 +71,9 @@ public:
     // The unloading routine: into the aeroplane (departure) or onto the
     // baggage claim (return), while the car stays in the drop zone.
     engine::Routine DropLauggages();
+    // Seats a suitcase handed over by the luggage helper as the newest of
+    // the load and relabels the car.
+    void LoadSuitcase(engine::SceneObject& item);
     // On the upgrade panel's OnCapacityChange: entry 2 relabels the car.
     void SetCapacityText(int index, int capacity);
     // Load count "/" capacity.
