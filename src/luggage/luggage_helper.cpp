@@ -283,12 +283,20 @@ void LuggageHelper::AddRvTimer() {
 void LuggageHelper::SlidePanel(float to, bool in) {
     if (!uiTimer) return;
     engine::RectElement* panel = uiTimer;
-    if (in) panel->SetAnchoredPosition({kPanelOut, panel->anchoredPosition().y});
+    // Off screen the panel is hidden too: slid out it still shows its edge.
+    Tweens::KillTarget(panel->object());
+    if (in) {
+        Extentions::Show(panel);
+        panel->SetAnchoredPosition({kPanelOut, panel->anchoredPosition().y});
+    }
     Tweens::Float([panel] { return panel->anchoredPosition().x; },
                   [panel](float x) { panel->SetAnchoredPosition({x, panel->anchoredPosition().y}); },
                   to, kPanelSeconds)
         .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack)
-        .SetTarget(panel->object());
+        .SetTarget(panel->object())
+        .OnComplete([panel, in] {
+            if (!in) Extentions::Hide(panel);
+        });
 }
 
 void LuggageHelper::OnTimeOver() {

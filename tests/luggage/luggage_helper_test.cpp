@@ -81,10 +81,11 @@ TEST_F(LuggageHelperTest, WithStockTwoACapacityOfThreeTakesTwoAndLoadsTheParkedC
 TEST_F(LuggageHelperTest, TwentySecondsLeftAndAnAdvertOfSixtyCountDownFromEighty) {
     Start();
     ASSERT_EQ(helper->addTime, 60.f);
-    EXPECT_LT(PanelX(), 0.f) << "the HUD panel waits off screen";
+    EXPECT_FALSE(helper->uiTimer->object().activeSelf()) << "the HUD panel waits hidden";
     Hire();
     EXPECT_TRUE(helper->timerTextBg->activeInHierarchy()) << "the balloon shows the time";
     StepSeconds(1.f);
+    EXPECT_TRUE(helper->uiTimer->object().activeInHierarchy());
     EXPECT_NEAR(PanelX(), LuggageHelper::kPanelIn, 0.5f) << "the HUD panel slid in";
     StepSeconds(helper->timer - 20.3f);
     ASSERT_NEAR(helper->timer, 20.3f, 0.05f);
@@ -108,6 +109,7 @@ TEST_F(LuggageHelperTest, TwentySecondsLeftAndAnAdvertOfSixtyCountDownFromEighty
     EXPECT_NEAR(helper->timer, 80.3f, 0.05f) << "the next hire lasts the extended time";
     StepSeconds(5.f);
     EXPECT_NEAR(PanelX(), LuggageHelper::kPanelOut, 0.5f) << "the HUD panel slid out";
+    EXPECT_FALSE(helper->uiTimer->object().activeSelf()) << "and hid";
     EXPECT_GT(helper->hireNow->transform().localScale().x, 0.f) << "its sign pops up again";
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
