@@ -2,7 +2,8 @@
 // LaggageCar: the luggage car, a drivable vehicle that carries suitcases
 // between the terminal and the aeroplane. On a departure trip the player
 // walks into the parked car and hands over the whole carried stack, the top
-// suitcase first; driven into the aeroplane's drop zone, the car throws its
+// suitcase first (the hired luggage helper hands its own over the same way,
+// one at a time, while the car has room); driven into the aeroplane's drop zone, the car throws its
 // load into the hold one by one until it is empty, the aeroplane has the
 // flight's suitcases, or the car leaves the zone. On a return trip the car
 // loads from the aeroplane's hold at its pickup zone and unloads at the

@@ -118,9 +118,10 @@ void LuggageHelper::OnStart() {
             if (self.Alive()) WantRVUnlock(type, id);
         };
     }
-    if (addTimerButton) addTimerButton->AddOnClick([this, self] {
-        if (self.Alive()) AddRvTimer();
-    });
+    if (addTimerButton)
+        addTimerButton->AddOnClick([this, self] {
+            if (self.Alive()) AddRvTimer();
+        });
     Extentions::Show(stand);
     transform().SetPosition(initialPosition + transform().up() * kStandHeight);
     const GameManager* gm = GameManager::Instance();
@@ -153,9 +154,10 @@ void LuggageHelper::TweenHireNow() {
         .SetTarget(object())
         .OnStart([this] {
             if (anim) anim->SetBool(kWave, true);
-            Tweens::DelayedCall(kWaveSeconds, [this] {
-                if (anim) anim->SetBool(kWave, false);
-            })
+            Tweens::DelayedCall(kWaveSeconds,
+                                [this] {
+                                    if (anim) anim->SetBool(kWave, false);
+                                })
                 .SetId(kWaveTag)
                 .SetTarget(object());
         })
@@ -184,7 +186,8 @@ void LuggageHelper::OnTriggerExit(engine::Collider& other) {
 void LuggageHelper::OnRingFull() {
     if (isUnlock) return;
     if (SaveStore::GetBool(PrefsKey::IsFreeHelper, false)) {
-        if (AdHandler* ads = AdHandler::Instance()) ads->ShowRewardedAd(rvID, RVType::LuggageHelper);
+        if (AdHandler* ads = AdHandler::Instance())
+            ads->ShowRewardedAd(rvID, RVType::LuggageHelper);
         return;
     }
     // The free hire is spent on disk before it is given: the hire itself
@@ -290,7 +293,9 @@ void LuggageHelper::SlidePanel(float to, bool in) {
         panel->SetAnchoredPosition({kPanelOut, panel->anchoredPosition().y});
     }
     Tweens::Float([panel] { return panel->anchoredPosition().x; },
-                  [panel](float x) { panel->SetAnchoredPosition({x, panel->anchoredPosition().y}); },
+                  [panel](float x) {
+                      panel->SetAnchoredPosition({x, panel->anchoredPosition().y});
+                  },
                   to, kPanelSeconds)
         .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack)
         .SetTarget(panel->object())
@@ -396,7 +401,8 @@ int LuggageHelper::SuitcasesForCar() const {
 }
 
 bool LuggageHelper::CheckCarCapacity() const {
-    return _laggageCar && static_cast<int>(_laggageCar->lauggages.size()) < CarCapacity() && isEnter;
+    return _laggageCar && static_cast<int>(_laggageCar->lauggages.size()) < CarCapacity() &&
+           isEnter;
 }
 
 engine::Routine LuggageHelper::CheckScanner() {
@@ -407,9 +413,8 @@ engine::Routine LuggageHelper::CheckScanner() {
     for (size_t i : order) {
         SecurityScanner* ss = _SecurityScanners[i];
         if (!ss || ss->isLock || ss->lauggages.empty()) continue;
-        engine::SceneObject* to = i < _SecurityScannerDestinations.size()
-                                      ? _SecurityScannerDestinations[i]
-                                      : nullptr;
+        engine::SceneObject* to =
+            i < _SecurityScannerDestinations.size() ? _SecurityScannerDestinations[i] : nullptr;
         WalkTo(to ? to->transform().position() : ss->transform().position());
         co_return;
     }
@@ -439,8 +444,7 @@ void LuggageHelper::SetCarryPose(bool on) {
     if (!anim) return;
     engine::Animator* a = anim;
     Tweens::Float([a] { return a->GetLayerWeight(kCarryLayer); },
-                  [a](float w) { a->SetLayerWeight(kCarryLayer, w); }, on ? 1.f : 0.f,
-                  kPoseSeconds)
+                  [a](float w) { a->SetLayerWeight(kCarryLayer, w); }, on ? 1.f : 0.f, kPoseSeconds)
         .SetTarget(a->object());
 }
 
@@ -466,7 +470,8 @@ engine::Routine LuggageHelper::StartPicking(SecurityScanner* ss) {
             suitcase->SetParent(anchor, true);
             luggages.push_back(suitcase);
             Tweens::KillTarget(*suitcase);
-            Tweens::LocalRotate(suitcase->transform(), kCarriedTurn, kPickTurn).SetTarget(*suitcase);
+            Tweens::LocalRotate(suitcase->transform(), kCarriedTurn, kPickTurn)
+                .SetTarget(*suitcase);
             const engine::Vec3 top =
                 anchor->transform().localPosition() +
                 engine::kUp * (kStackStep * static_cast<float>(luggages.size()));
@@ -494,8 +499,8 @@ void LuggageHelper::ArrivedAtCar() {
 engine::Routine LuggageHelper::PutLuggages() {
     co_await engine::NextFrame{};
     for (;;) {
-        const bool room = _laggageCar &&
-                          static_cast<int>(_laggageCar->lauggages.size()) < CarCapacity();
+        const bool room =
+            _laggageCar && static_cast<int>(_laggageCar->lauggages.size()) < CarCapacity();
         if (!room || counter == 0 || luggages.empty()) {
             gotoLuggageCar = false;
             ReturnInitial(true);

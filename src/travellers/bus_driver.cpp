@@ -90,7 +90,9 @@ void BusDriver::OnStart() {
     if (customLevel == 1 && stand && stand->childCount() > 0)
         stand->child(0).transform().SetLocalRotation(engine::kIdentityQuat);
     if (hireNow) {
-        const float yaw = customLevel == 0 ? 0.f : customLevel == 1 ? kSignYawLevelOne : kSignYawLater;
+        const float yaw = customLevel == 0   ? 0.f
+                          : customLevel == 1 ? kSignYawLevelOne
+                                             : kSignYawLater;
         hireNow->transform().SetLocalEulerAngles(engine::Vec3(0.f, yaw, 0.f));
     }
 }

@@ -30,9 +30,7 @@ protected:
         ASSERT_TRUE(o->activeSelf()) << "shown from the fourth unlock on";
         StepSeconds(0.5f);
     }
-    int advertsAsked() {
-        return services->localAdverts().showsStarted(engine::AdFormat::Rewarded);
-    }
+    int advertsAsked() { return services->localAdverts().showsStarted(engine::AdFormat::Rewarded); }
     // The player walks up to him, into his hire area in front of him.
     void StandBeside() {
         const engine::Transform& t = driver->transform();
@@ -63,7 +61,8 @@ TEST_F(BusDriverTest, AShiftWithExtraTimeEndsBackOnTheStandAndTheNextHireIsAsLon
 
     StepSeconds(10.f);
     const float left = bus->timer;
-    AdHandler::Instance()->OnRewardedAdReceivedRewardEvent("AddDriverTimer", RVType::AddDriverTimer);
+    AdHandler::Instance()->OnRewardedAdReceivedRewardEvent("AddDriverTimer",
+                                                           RVType::AddDriverTimer);
     Step();
     EXPECT_NEAR(bus->timer, left + bus->addTime, 0.1f);
     EXPECT_EQ(bus->timerText->text(), Bus::FormatTime(bus->timer));

@@ -61,9 +61,7 @@ protected:
         h = Of(*o);
         ASSERT_TRUE(h.isUnlock && h.ring && h.freeText && h.adFreeText && h.stand);
     }
-    int advertsAsked() {
-        return services->localAdverts().showsStarted(engine::AdFormat::Rewarded);
-    }
+    int advertsAsked() { return services->localAdverts().showsStarted(engine::AdFormat::Rewarded); }
     bool Spent() const { return SaveStore::GetBool(GetParam().freeKey, false); }
     // The player walks up to it, into its hire area in front of it.
     void StandBeside() {
@@ -126,12 +124,12 @@ TEST_P(HelperHire, SteppingOffBeforeTheRingIsRoundHiresNobodyAndSpendsNothing) {
     EXPECT_FALSE(Spent()) << "the free hire is still there";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Helpers, HelperHire,
-    ::testing::Values(HireCase{"Driver", "BusDriver", PrefsKey::IsFreeDriver, RVType::Driver,
-                               "Driver", "LuggageHelper"},
-                      HireCase{"LuggageHelper", "LuggageHelper", PrefsKey::IsFreeHelper,
-                               RVType::LuggageHelper, "LuggageHelper", "Driver"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Helpers, HelperHire,
+                         ::testing::Values(HireCase{"Driver", "BusDriver", PrefsKey::IsFreeDriver,
+                                                    RVType::Driver, "Driver", "LuggageHelper"},
+                                           HireCase{"LuggageHelper", "LuggageHelper",
+                                                    PrefsKey::IsFreeHelper, RVType::LuggageHelper,
+                                                    "LuggageHelper", "Driver"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
