@@ -4,6 +4,8 @@
 #include "stations/cafe.h"
 #include "stations/cafe_manager.h"
 #include "stations/check_in_counter.h"
+#include "stations/duty_free_item.h"
+#include "stations/duty_free_shopping.h"
 #include "stations/immigration.h"
 #include "stations/immigration_manager.h"
 #include "stations/lounge.h"
@@ -17,4 +19,6 @@ void RegisterStationsComponents(engine::ComponentRegistry& registry) {
     registry.Register<Lounge>();
     registry.Register<CafeManager>();
     registry.Register<Cafe>();
+    registry.Register<DutyFreeItem>();
+    registry.Register<DutyFreeShopping>();
 }

@@ -7,6 +7,7 @@
 #include "travellers/bus_driver.h"
 #include "travellers/bus_stop.h"
 #include "travellers/helicopter.h"
+#include "travellers/parking.h"
 #include "travellers/taxi.h"
 #include "travellers/taxi_manager.h"
 #include "travellers/traveller.h"
@@ -22,6 +23,7 @@ void RegisterTravellersComponents(engine::ComponentRegistry& registry) {
     registry.Register<BusStop>();
     registry.Register<TaxiManager>();
     registry.Register<Taxi>();
+    registry.Register<Parking>();
     registry.Register<AirPlane>();
     registry.Register<BusDriver>();
     registry.Register<Bus>();
