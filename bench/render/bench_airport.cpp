@@ -11,12 +11,14 @@
 // behind the player), 1 a wide view over the terminal and the apron.
 // Run pinned to two cores, as a phone has them to spare:
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_airport
-// --screenshot PREFIX writes PREFIX-viewV-shadowsS.png of each case.
+// --screenshot PREFIX writes PREFIX-viewV-shadowsS.png of each case;
+// --frames N draws N frames per case (see main).
 // BM_DriverOnlyPeak (run it alone) gives the memory of the window and the GL
 // driver by themselves.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -111,8 +113,8 @@ private:
         Object("Part", at, &parent).AddComponent<MeshRenderer>(shape, size).SetColor(color);
     }
     void Floor(const Vec3& at, const Vec2& size, const Color& color, bool tiled) {
-        auto& r = Object("Floor", at).AddComponent<MeshRenderer>(PrimitiveShape::Plane,
-                                                                 Vec3(size.x, 1, size.y));
+        auto& r = Object("Floor", at)
+                      .AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(size.x, 1, size.y));
         r.SetColor(color);
         if (tiled) {
             r.material().SetMainTexture(RenderAssets::Instance().FindTexture("Checker"));
@@ -134,7 +136,8 @@ private:
                                         {0.95f, 0.75f, 0.2f, 1},
                                         {0.4f, 0.8f, 0.5f, 1}};
         SceneObject& s = Object("Suitcase", at, &parent);
-        Part(s, PrimitiveShape::Box, {0.5f, 0.35f, 0.25f}, {0, 0.18f, 0}, colours[rnd_.Range(0, 4)]);
+        Part(s, PrimitiveShape::Box, {0.5f, 0.35f, 0.25f}, {0, 0.18f, 0},
+             colours[rnd_.Range(0, 4)]);
         Part(s, PrimitiveShape::Box, {0.2f, 0.06f, 0.05f}, {0, 0.39f, 0}, {0.15f, 0.15f, 0.15f, 1});
     }
     void Notes(SceneObject& parent, const Vec3& at) {
@@ -146,14 +149,20 @@ private:
         SceneObject& desk = Object("CheckIn", at);
         Part(desk, PrimitiveShape::Box, {3, 1.1f, 1}, {0, 0.55f, 0}, {0.85f, 0.88f, 0.95f, 1});
         Part(desk, PrimitiveShape::Box, {3.2f, 0.1f, 1.2f}, {0, 1.15f, 0}, {0.25f, 0.45f, 0.9f, 1});
-        Part(desk, PrimitiveShape::Box, {0.6f, 0.4f, 0.05f}, {-0.8f, 1.45f, 0.2f}, {0.1f, 0.1f, 0.12f, 1});
-        Part(desk, PrimitiveShape::Box, {1.2f, 0.3f, 0.8f}, {2.2f, 0.15f, 0}, {0.3f, 0.3f, 0.32f, 1});
-        for (int i = 0; i < 6; ++i) Suitcase(desk, {2.2f, 0.3f + 0.36f * float(i % 3), -0.2f + 0.3f * float(i / 3)});
-        for (int i = 0; i < 12; ++i) Notes(desk, {-1.2f + 0.55f * float(i % 4), 1.2f + 0.13f * float(i / 4), -0.2f});
+        Part(desk, PrimitiveShape::Box, {0.6f, 0.4f, 0.05f}, {-0.8f, 1.45f, 0.2f},
+             {0.1f, 0.1f, 0.12f, 1});
+        Part(desk, PrimitiveShape::Box, {1.2f, 0.3f, 0.8f}, {2.2f, 0.15f, 0},
+             {0.3f, 0.3f, 0.32f, 1});
+        for (int i = 0; i < 6; ++i)
+            Suitcase(desk, {2.2f, 0.3f + 0.36f * float(i % 3), -0.2f + 0.3f * float(i / 3)});
+        for (int i = 0; i < 12; ++i)
+            Notes(desk, {-1.2f + 0.55f * float(i % 4), 1.2f + 0.13f * float(i / 4), -0.2f});
         // The queue's rope posts.
         for (int i = 0; i < 8; ++i) {
-            Part(desk, PrimitiveShape::Cylinder, {0.1f, 1, 0.1f}, {-1.8f, 0.5f, -2.f - float(i)}, {0.6f, 0.6f, 0.65f, 1});
-            Part(desk, PrimitiveShape::Cylinder, {0.1f, 1, 0.1f}, {1.8f, 0.5f, -2.f - float(i)}, {0.6f, 0.6f, 0.65f, 1});
+            Part(desk, PrimitiveShape::Cylinder, {0.1f, 1, 0.1f}, {-1.8f, 0.5f, -2.f - float(i)},
+                 {0.6f, 0.6f, 0.65f, 1});
+            Part(desk, PrimitiveShape::Cylinder, {0.1f, 1, 0.1f}, {1.8f, 0.5f, -2.f - float(i)},
+                 {0.6f, 0.6f, 0.65f, 1});
         }
     }
     void Scanner(const Vec3& at) {
@@ -165,23 +174,30 @@ private:
         Part(s, PrimitiveShape::Box, {1.5f, 1.2f, 1.6f}, {2.5f, 0.9f, 0}, {0.7f, 0.72f, 0.78f, 1});
         Part(s, PrimitiveShape::Box, {1, 0.5f, 6}, {2.5f, 0.25f, 0}, {0.2f, 0.2f, 0.22f, 1});
         for (int i = 0; i < 12; ++i)
-            Part(s, PrimitiveShape::Cylinder, {0.12f, 0.9f, 0.12f}, {2.5f, 0.52f, -2.8f + 0.5f * float(i)},
-                 {0.5f, 0.5f, 0.55f, 1});
+            Part(s, PrimitiveShape::Cylinder, {0.12f, 0.9f, 0.12f},
+                 {2.5f, 0.52f, -2.8f + 0.5f * float(i)}, {0.5f, 0.5f, 0.55f, 1});
         for (int i = 0; i < 5; ++i) Suitcase(s, {2.5f, 0.55f, -2.5f + 1.2f * float(i)});
-        for (int i = 0; i < 16; ++i) Suitcase(s, {4.f + 0.6f * float(i % 4), 0, -1.f + 0.4f * float(i / 4)});
+        for (int i = 0; i < 16; ++i)
+            Suitcase(s, {4.f + 0.6f * float(i % 4), 0, -1.f + 0.4f * float(i / 4)});
     }
     void Lounge(const Vec3& at) {
         SceneObject& l = Object("Lounge", at);
         Part(l, PrimitiveShape::Plane, {6.5f, 1, 6.5f}, {0, 0.01f, 0}, {0.6f, 0.45f, 0.85f, 1});
         for (int row = 0; row < 4; ++row)
             for (int seat = 0; seat < 6; ++seat) {
-                SceneObject& s = Object("Seat", {-2.5f + float(seat), 0, -2.f + 1.4f * float(row)}, &l);
-                Part(s, PrimitiveShape::Box, {0.8f, 0.15f, 0.7f}, {0, 0.45f, 0}, {0.55f, 0.35f, 0.8f, 1});
-                Part(s, PrimitiveShape::Box, {0.8f, 0.6f, 0.12f}, {0, 0.8f, 0.3f}, {0.55f, 0.35f, 0.8f, 1});
-                Part(s, PrimitiveShape::Cylinder, {0.1f, 0.4f, 0.1f}, {0, 0.2f, 0}, {0.3f, 0.3f, 0.3f, 1});
+                SceneObject& s =
+                    Object("Seat", {-2.5f + float(seat), 0, -2.f + 1.4f * float(row)}, &l);
+                Part(s, PrimitiveShape::Box, {0.8f, 0.15f, 0.7f}, {0, 0.45f, 0},
+                     {0.55f, 0.35f, 0.8f, 1});
+                Part(s, PrimitiveShape::Box, {0.8f, 0.6f, 0.12f}, {0, 0.8f, 0.3f},
+                     {0.55f, 0.35f, 0.8f, 1});
+                Part(s, PrimitiveShape::Cylinder, {0.1f, 0.4f, 0.1f}, {0, 0.2f, 0},
+                     {0.3f, 0.3f, 0.3f, 1});
             }
-        Part(l, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}, {2.8f, 0.3f, 2.8f}, {0.6f, 0.4f, 0.25f, 1});
-        Part(l, PrimitiveShape::Sphere, {1.1f, 1.1f, 1.1f}, {2.8f, 1.1f, 2.8f}, {0.3f, 0.7f, 0.3f, 1});
+        Part(l, PrimitiveShape::Cylinder, {0.6f, 0.6f, 0.6f}, {2.8f, 0.3f, 2.8f},
+             {0.6f, 0.4f, 0.25f, 1});
+        Part(l, PrimitiveShape::Sphere, {1.1f, 1.1f, 1.1f}, {2.8f, 1.1f, 2.8f},
+             {0.3f, 0.7f, 0.3f, 1});
     }
     void CashPile(const Vec3& at) {
         SceneObject& pile = Object("Cash", at);
@@ -205,7 +221,8 @@ private:
         Part(c, PrimitiveShape::Box, {1.6f, 1, 2.2f}, {0, 0.8f, 0}, {0.9f, 0.35f, 0.25f, 1});
         Part(c, PrimitiveShape::Box, {1.6f, 0.3f, 3}, {0, 0.6f, -3}, {0.4f, 0.4f, 0.42f, 1});
         Wheels(c, 0.8f, {-0.7f, 0.7f, -2.2f, -3.8f});
-        for (int i = 0; i < 8; ++i) Suitcase(c, {-0.4f + 0.8f * float(i % 2), 0.75f, -4.f + 0.5f * float(i / 2)});
+        for (int i = 0; i < 8; ++i)
+            Suitcase(c, {-0.4f + 0.8f * float(i % 2), 0.75f, -4.f + 0.5f * float(i / 2)});
     }
     void Taxi(const Vec3& at) {
         SceneObject& t = Object("Taxi", at);
@@ -216,7 +233,8 @@ private:
     void Aeroplane(const Vec3& at) {
         SceneObject& a = Object("AirPlane", at);
         const Color white{0.97f, 0.97f, 0.98f, 1}, livery{0.2f, 0.45f, 0.9f, 1};
-        Object("Fuselage", {0, 3, 0}, &a).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(4, 30, 4));
+        Object("Fuselage", {0, 3, 0}, &a)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(4, 30, 4));
         a.child(0).transform().SetLocalEulerAngles({90, 0, 0});
         Part(a, PrimitiveShape::Box, {28, 0.4f, 5}, {0, 2.5f, 0}, white);
         Part(a, PrimitiveShape::Box, {0.4f, 5, 3}, {0, 6.5f, -13}, livery);
@@ -230,12 +248,24 @@ private:
         SceneObject& c = Object("Traveller", at);
         const Color shirt{rnd_.Range(0.3f, 1.f), rnd_.Range(0.3f, 1.f), rnd_.Range(0.3f, 1.f), 1};
         const Color trousers{0.2f, 0.25f, 0.4f, 1};
-        Object("Body", {0, 1.1f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.5f, 0.8f, 0.35f)).SetColor(shirt);
-        Object("Head", {0, 1.75f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Sphere, Vec3(0.35f)).SetColor({1, 0.85f, 0.7f, 1});
-        Object("LeftArm", {-0.35f, 1.2f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f)).SetColor(shirt);
-        Object("RightArm", {0.35f, 1.2f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f)).SetColor(shirt);
-        Object("LeftLeg", {-0.13f, 0.4f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f)).SetColor(trousers);
-        Object("RightLeg", {0.13f, 0.4f, 0}, &c).AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f)).SetColor(trousers);
+        Object("Body", {0, 1.1f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.5f, 0.8f, 0.35f))
+            .SetColor(shirt);
+        Object("Head", {0, 1.75f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Sphere, Vec3(0.35f))
+            .SetColor({1, 0.85f, 0.7f, 1});
+        Object("LeftArm", {-0.35f, 1.2f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f))
+            .SetColor(shirt);
+        Object("RightArm", {0.35f, 1.2f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f))
+            .SetColor(shirt);
+        Object("LeftLeg", {-0.13f, 0.4f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f))
+            .SetColor(trousers);
+        Object("RightLeg", {0.13f, 0.4f, 0}, &c)
+            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f))
+            .SetColor(trousers);
         c.AddComponent<Animator>().SetFloat("Locomotion", rnd_.Range(0.3f, 1.f));
         Suitcase(c, {0.45f, 0, 0});
         return c;
@@ -276,19 +306,15 @@ void BM_AirportFrame(benchmark::State& state) {
     state.counters["instances"] = s.instances;
     state.counters["batches"] = s.batches;
     state.counters["culled"] = s.culled;
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = s.triangles;
+    state.counters["shadowTriangles"] = s.shadowTriangles;
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peakMiB"] = PeakMiB();
     if (!g_screenshot.empty())
         window.SaveScreenshot(g_screenshot + "-view" + std::to_string(state.range(0)) + "-shadows" +
                               std::to_string(state.range(1)) + ".png");
 }
-BENCHMARK(BM_AirportFrame)
-    ->ArgsProduct({{0, 1}, {1, 0}})
-    ->ArgNames({"view", "shadows"})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
 
 // A turn of the same airport when nothing moves (a paused game, a menu):
 // the frame is gathered and compared, not drawn. Its CPU time times the
@@ -348,13 +374,33 @@ BENCHMARK(BM_DriverOnlyPeak)->Iterations(30)->Unit(benchmark::kMillisecond);
 }  // namespace engine
 
 int main(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0) {
-            engine::g_screenshot = argv[i + 1];
-            for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
+    int frames = 0;
+    for (int i = 1; i + 1 < argc;) {
+        const bool shot = std::strcmp(argv[i], "--screenshot") == 0;
+        if (!shot && std::strcmp(argv[i], "--frames") != 0) {
+            ++i;
+            continue;
         }
+        if (shot)
+            engine::g_screenshot = argv[i + 1];
+        else
+            frames = std::atoi(argv[i + 1]);
+        for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+    }
+    // --frames N draws exactly N frames per case instead of 3 s of them: a
+    // fixed amount of work, for instruction counts (perf stat, callgrind) on
+    // a machine too busy to time.
+    auto* frame = benchmark::RegisterBenchmark("BM_AirportFrame", engine::BM_AirportFrame)
+                      ->ArgsProduct({{0, 1}, {1, 0}})
+                      ->ArgNames({"view", "shadows"})
+                      ->Unit(benchmark::kMillisecond)
+                      ->MeasureProcessCPUTime()
+                      ->UseRealTime();
+    if (frames > 0)
+        frame->Iterations(frames);
+    else
+        frame->MinTime(3.0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -24,7 +24,6 @@
 #include "player/money_stacker.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
-#include "travellers/bus.h"
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
 #include "stations/lounge.h"
@@ -424,7 +423,12 @@ void Traveller::ResetTraveller() {
 void Traveller::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& o = other.object();
     if (o.CompareTag("Lauggage")) {
-        if (!isLauggageRecieve) TakeLauggage(other.object());
+        // Only a traveller at one of the claim's places takes a suitcase: one
+        // passing the carousel on its way to the cafe's queue or the claim's
+        // waiting area would be sent on from there, and the queue it left
+        // would wait for it for good.
+        if (!isLauggageRecieve && Claim() && Claim()->HasPlace(*this))
+            TakeLauggage(other.object());
     } else if (o.CompareTag("PlanePoint")) {
         Board();
     } else if (o.CompareTag("Exit")) {

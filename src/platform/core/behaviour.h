@@ -15,6 +15,10 @@
 // application's focus, pause and quit. A hidden object runs no hook and no
 // routine; hiding it ends its routines (disabling only the behaviour does
 // not). Routines started here are owned by this behaviour.
+//
+// The world calls a per-frame hook (physics step, update, late update) only
+// on behaviours whose class overrides it (Component::FrameHooks), so an
+// idle behaviour costs the frame nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +88,8 @@ private:
     bool registered_ = false;      // in the world's behaviour list
     bool destroyed_ = false;
     size_t listIndex_ = 0;  // slot in the world's behaviour list
+    unsigned hooks_ = 0;    // FrameHooks(), read once when registered
+    size_t hookIndex_[3] = {0, 0, 0};  // slots in the world's per-hook lists
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/fields.h"
 
@@ -23,6 +24,46 @@ class SceneObject;
 class Transform;
 class World;
 class Component;
+class Behaviour;
+
+// The per-frame hooks of a behaviour, as bits: the world walks each hook's
+// own list, so a behaviour whose class leaves a hook as it is costs that
+// phase nothing.
+enum FrameHook : unsigned {
+    kPhysicsStepHook = 1u << 0,
+    kUpdateHook = 1u << 1,
+    kLateUpdateHook = 1u << 2,
+    kAllFrameHooks = kPhysicsStepHook | kUpdateHook | kLateUpdateHook,
+};
+
+namespace detail {
+template <class M>
+struct MemberOwner {
+    using type = void;
+};
+template <class C, class R>
+struct MemberOwner<R (C::*)()> {
+    using type = C;
+};
+// Whether `&T::hook` is still Behaviour's own. A hook that T overrides out
+// of reach (private, protected) or overloads cannot be named here and
+// counts as overridden.
+template <class T, class M>
+constexpr bool IsBehaviourHook(M) {
+    return std::is_same_v<typename MemberOwner<M>::type, Behaviour>;
+}
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    unsigned hooks = kAllFrameHooks;
+    if constexpr (requires { &T::OnPhysicsStep; })
+        if (IsBehaviourHook<T>(&T::OnPhysicsStep)) hooks &= ~kPhysicsStepHook;
+    if constexpr (requires { &T::OnUpdate; })
+        if (IsBehaviourHook<T>(&T::OnUpdate)) hooks &= ~kUpdateHook;
+    if constexpr (requires { &T::OnLateUpdate; })
+        if (IsBehaviourHook<T>(&T::OnLateUpdate)) hooks &= ~kLateUpdateHook;
+    return hooks;
+}
+}  // namespace detail
 
 // Rewrites references held by a component; used after cloning a tree.
 class ReferenceVisitor {
@@ -59,6 +100,9 @@ public:
 
     // Behaviours override these; plain components are always "enabled".
     virtual bool IsBehaviour() const { return false; }
+    // The FrameHook bits this component's class overrides; ComponentOf
+    // answers for its class. Every hook counts for a class of unknown make.
+    virtual unsigned FrameHooks() const { return kAllFrameHooks; }
 
     // This component as the ComponentOf class whose key is given, or null.
     // ComponentOf answers for each of its layers; ComponentCast uses it so
@@ -94,6 +138,12 @@ public:
         return Base::CastTo(key);
     }
     std::string_view TypeName() const override { return Derived::kTypeName; }
+    unsigned FrameHooks() const override {
+        // A class derived from Derived without a layer of its own may
+        // override more than Derived does.
+        if (typeid(*this) != typeid(Derived)) return kAllFrameHooks;
+        return detail::FrameHooksOf<Derived>();
+    }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

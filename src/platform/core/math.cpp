@@ -7,10 +7,13 @@ namespace engine {
 
 Quat QuatFromEuler(const Vec3& e) {
     const Vec3 r = glm::radians(e);
-    const Quat qx = glm::angleAxis(r.x, kRight);
-    const Quat qy = glm::angleAxis(r.y, kUp);
-    const Quat qz = glm::angleAxis(r.z, kForward);
-    return glm::normalize(qy * qx * qz);
+    // Most poses leave an angle or two at zero; their factors are the
+    // identity, which multiplies exactly, so skipping them changes nothing.
+    Quat q = kIdentityQuat;
+    if (r.y != 0) q = glm::angleAxis(r.y, kUp);
+    if (r.x != 0) q = q * glm::angleAxis(r.x, kRight);
+    if (r.z != 0) q = q * glm::angleAxis(r.z, kForward);
+    return glm::normalize(q);
 }
 
 float WrapDegrees(float d) {

@@ -19,8 +19,13 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::MarkDirty() {
-    dirty_ = true;
     ++version_;
+    // A stale pose has stale descendants already: a world pose is only ever
+    // computed after its parent's, so nothing below has been read since they
+    // were marked. Moving a figure whose parts nobody has looked at (a
+    // headless run) stops here.
+    if (dirty_) return;
+    dirty_ = true;
     for (int i = 0; i < owner_->childCount(); ++i) owner_->child(i).transform().MarkDirty();
 }
 
@@ -56,7 +61,12 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    // A root's matrix carries its local position unchanged in the last
+    // column; building it is the dear part.
+    if (!owner_->parent()) return localPosition_;
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;

@@ -75,7 +75,10 @@ public:
 
     // Marks this transform and its descendants' world poses stale.
     void MarkDirty();
-    // Counts changes to the world pose, so watchers (colliders) can skip work.
+    // Changes with every change of this transform's own pose, and at least
+    // once between two reads of the world pose (position(), localToWorld())
+    // whenever an ancestor moved, so watchers that read the pose after the
+    // version (colliders) can skip work.
     uint64_t version() const { return version_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
@@ -71,6 +72,16 @@ void World::ForEachLive(Fn&& fn) {
     }
 }
 
+template <class Fn>
+void World::ForEachHooked(FrameHook hook, Fn&& fn) {
+    std::vector<Behaviour*>& list = hookLists_[std::countr_zero(unsigned(hook))];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (IsLive(b) && b->started_) fn(*b);
+    }
+}
+
 // ---- attachment and activation -------------------------------------------
 
 void World::Register(Behaviour& b) {
@@ -78,6 +89,12 @@ void World::Register(Behaviour& b) {
     b.registered_ = true;
     b.listIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    b.hooks_ = b.FrameHooks();
+    for (int h = 0; h < kHookLists; ++h) {
+        if (!(b.hooks_ & (1u << h))) continue;
+        b.hookIndex_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&b);
+    }
     // Appending keeps every cached list in creation order.
     for (auto& cache : typeCaches_)
         if (cache)
@@ -254,6 +271,8 @@ void World::Retire(Behaviour& b) {
     b.destroyed_ = true;
     if (b.registered_) {
         behaviours_[b.listIndex_] = nullptr;
+        for (int h = 0; h < kHookLists; ++h)
+            if (b.hooks_ & (1u << h)) hookLists_[h][b.hookIndex_[h]] = nullptr;
         behaviourHoles_ = true;
         b.registered_ = false;
         // Nulled, not erased: a list may be walked right now; the end of the
@@ -313,6 +332,16 @@ void World::CompactBehaviours() {
         behaviours_[out++] = b;
     }
     behaviours_.resize(out);
+    for (int h = 0; h < kHookLists; ++h) {
+        std::vector<Behaviour*>& list = hookLists_[h];
+        size_t kept = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->hookIndex_[h] = kept;
+            list[kept++] = b;
+        }
+        list.resize(kept);
+    }
     behaviourHoles_ = false;
 }
 
@@ -411,9 +440,7 @@ void World::Frame(float realDelta) {
 
     for (int i = 0; i < steps; ++i) {
         clock_.BeginPhysicsStep();
-        ForEachLive([](Behaviour& b) {
-            if (b.started_) b.OnPhysicsStep();
-        });
+        ForEachHooked(kPhysicsStepHook, [](Behaviour& b) { b.OnPhysicsStep(); });
         for (auto& s : subsystems_) s.ptr->OnPhysicsStep(*this, Clock::kPhysicsStep);
         routines_.RunPhysicsStep();
     }
@@ -426,9 +453,7 @@ void World::Frame(float realDelta) {
         b->OnStart();
     }
 
-    ForEachLive([](Behaviour& b) {
-        if (b.started_) b.OnUpdate();
-    });
+    ForEachHooked(kUpdateHook, [](Behaviour& b) { b.OnUpdate(); });
 
     routines_.RunFrame();
 
@@ -436,9 +461,7 @@ void World::Frame(float realDelta) {
 
     for (auto& s : subsystems_) s.ptr->OnNavigationUpdate(*this, clock_.deltaTime());
 
-    ForEachLive([](Behaviour& b) {
-        if (b.started_) b.OnLateUpdate();
-    });
+    ForEachHooked(kLateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });
 
     rendered_ = false;
     for (auto& s : subsystems_) s.ptr->OnDraw(*this);

@@ -209,11 +209,17 @@ private:
     void CompactBehaviours();
     template <class Fn>
     void ForEachLive(Fn&& fn);
+    // Started live behaviours whose class overrides `hook`.
+    template <class Fn>
+    void ForEachHooked(FrameHook hook, Fn&& fn);
 
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::unique_ptr<Scene> active_, persistent_;
     std::vector<Behaviour*> behaviours_;  // registered, in creation order
+    // Per FrameHook bit: the registered behaviours that override it, in creation order.
+    static constexpr int kHookLists = 3;
+    std::vector<Behaviour*> hookLists_[kHookLists];
     mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by TypeSlot
     std::vector<Behaviour*> toStart_;
     std::vector<ObjectHandle> destroyObjects_;

@@ -78,7 +78,7 @@ void NavMeshBuilder::AddObstacle(const std::vector<Vec3>& corners) {
     obstacles_.push_back(corners);
 }
 
-bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) const {
+bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error) const {
     const NavMeshSettings& s = settings_;
     if (tris_.empty()) {
         error =
@@ -108,9 +108,12 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
+    cfg.tileSize = kTileCells;
+    // Room for the agent radius and the region and contour passes to see
+    // past the tile's edge.
+    cfg.borderSize = cfg.walkableRadius + 3;
 
     const int nverts = static_cast<int>(verts_.size() / 3);
-    const int ntris = static_cast<int>(tris_.size() / 3);
     rcCalcBounds(verts_.data(), nverts, cfg.bmin, cfg.bmax);
     // Headroom above the highest surface, so its spans are not cut short.
     cfg.bmax[1] += s.agentHeight + cfg.ch;
@@ -119,14 +122,83 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     // any a whole number of voxels above it) on a voxel top, so agents stand
     // on flat floors rather than a voxel above them.
     cfg.bmin[1] -= cfg.ch * 0.999f;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    int gridWidth = 0, gridHeight = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gridWidth, &gridHeight);
     constexpr long kMaxCells = 4000L * 4000L;
-    if (static_cast<long>(cfg.width) * cfg.height > kMaxCells) {
-        error = "the walkable area spans " + std::to_string(cfg.width) + " x " +
-                std::to_string(cfg.height) +
+    if (static_cast<long>(gridWidth) * gridHeight > kMaxCells) {
+        error = "the walkable area spans " + std::to_string(gridWidth) + " x " +
+                std::to_string(gridHeight) +
                 " cells, more than one mesh holds: raise cellSize or shrink the NavSurfaces";
         return false;
     }
+
+    const int tilesX = (gridWidth + kTileCells - 1) / kTileCells;
+    const int tilesZ = (gridHeight + kTileCells - 1) / kTileCells;
+    const float tileSize = kTileCells * cfg.cs;
+    // A polygon reference holds the tile and the polygon in 22 bits.
+    int tileBits = 0;
+    while ((1 << tileBits) < tilesX * tilesZ) ++tileBits;
+    if (tileBits > 12) {
+        error = "the walkable area needs " + std::to_string(tilesX * tilesZ) +
+                " tiles, more than one mesh holds: raise cellSize or shrink the NavSurfaces";
+        return false;
+    }
+    NavMeshTiles result;
+    rcVcopy(result.origin, cfg.bmin);
+    result.tileSize = tileSize;
+    result.maxTiles = 1 << tileBits;
+    result.maxPolysPerTile = 1 << (22 - tileBits);
+
+    for (int tz = 0; tz < tilesZ; ++tz) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            rcConfig tile = cfg;
+            tile.bmin[0] = cfg.bmin[0] + tx * tileSize;
+            tile.bmin[2] = cfg.bmin[2] + tz * tileSize;
+            tile.bmax[0] = tile.bmin[0] + tileSize;
+            tile.bmax[2] = tile.bmin[2] + tileSize;
+            std::vector<unsigned char> data;
+            if (!BuildTile(tile, tx, tz, result.maxPolysPerTile, data, error)) return false;
+            if (!data.empty()) result.tiles.push_back(std::move(data));
+        }
+    }
+    if (result.tiles.empty()) {
+        error =
+            "the NavSurfaces leave no walkable ground: they are narrower than two agent radii, "
+            "steeper than agentMaxSlope, lack agentHeight headroom, or NavObstacles cover them";
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool NavMeshBuilder::BuildTile(rcConfig cfg, int tx, int tz, int maxPolys,
+                               std::vector<unsigned char>& out, std::string& error) const {
+    const NavMeshSettings& s = settings_;
+    // Only the faces that reach into the tile and its border.
+    const float reach = cfg.borderSize * cfg.cs;
+    std::vector<int> tris;
+    for (size_t t = 0; t + 2 < tris_.size(); t += 3) {
+        float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+        for (size_t k = 0; k < 3; ++k) {
+            const float* v = &verts_[3 * static_cast<size_t>(tris_[t + k])];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        if (hi[0] < cfg.bmin[0] - reach || lo[0] > cfg.bmax[0] + reach ||
+            hi[1] < cfg.bmin[2] - reach || lo[1] > cfg.bmax[2] + reach)
+            continue;
+        tris.insert(tris.end(), {tris_[t], tris_[t + 1], tris_[t + 2]});
+    }
+    if (tris.empty()) return true;
+
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.bmin[0] -= reach;
+    cfg.bmin[2] -= reach;
+    cfg.bmax[0] += reach;
+    cfg.bmax[2] += reach;
 
     CollectingContext ctx;
     auto fail = [&](const char* stage) {
@@ -135,15 +207,17 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
         return false;
     };
 
+    const int nverts = static_cast<int>(verts_.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
     std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch))
         return fail("allocating the voxel grid: raise cellSize");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nverts, tris_.data(),
-                            ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts_.data(), nverts, tris_.data(), areas.data(), ntris,
-                              *solid, cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts_.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts_.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
         return fail("rasterizing the surfaces");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -154,6 +228,7 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("compacting the voxel grid");
     solid.reset();
+    if (chf->spanCount == 0) return true;
 
     // Carve before eroding, so the agent radius is kept off obstacles as it
     // is off the outer edges. Each footprint grows by half a cell so that a
@@ -175,27 +250,25 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
         return fail("keeping the agent radius off the edges");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("building regions");
 
     std::unique_ptr<rcContourSet, FreeContours> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return fail("tracing region contours");
+    if (contours->nconts == 0) return true;
     std::unique_ptr<rcPolyMesh, FreePolyMesh> mesh(rcAllocPolyMesh());
     if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh))
         return fail("building polygons");
+    contours.reset();
     std::unique_ptr<rcPolyMeshDetail, FreeDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail))
         return fail("building the height detail");
-    if (mesh->npolys == 0) {
-        error =
-            "the NavSurfaces leave no walkable ground: they are narrower than two agent radii, "
-            "steeper than agentMaxSlope, lack agentHeight headroom, or NavObstacles cover them";
-        return false;
-    }
-    if (mesh->nverts >= 0xffff) {
+    chf.reset();
+    if (mesh->npolys == 0) return true;
+    if (mesh->nverts >= 0xffff || mesh->npolys > maxPolys) {
         error = "the navigation mesh has too many vertices for one tile: raise cellSize";
         return false;
     }
@@ -218,6 +291,9 @@ bool NavMeshBuilder::Build(std::vector<unsigned char>& out, std::string& error) 
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, mesh->bmin);
     rcVcopy(params.bmax, mesh->bmax);
     params.cs = cfg.cs;

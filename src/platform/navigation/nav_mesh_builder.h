@@ -1,9 +1,14 @@
 #pragma once
 // NavMeshBuilder turns walkable faces and carved boxes, all in world space,
-// into the data of a one-tile Detour navigation mesh with Recast. Navigation
-// gathers the scene's NavSurface and NavObstacle components into a builder at
-// Build time; the builder owns copies of the geometry and nothing else, and
-// hands the finished mesh data to its caller.
+// into the tiles of a Detour navigation mesh with Recast. Navigation gathers
+// the scene's NavSurface and NavObstacle components into a builder at Build
+// time; the builder owns copies of the geometry and nothing else, and hands
+// the finished tiles to its caller.
+//
+// The ground is voxelised one square tile at a time (with a border of
+// cells around it, so edges and the agent radius come out as they would in
+// one piece), so the build's scratch memory is that of one tile whatever
+// the size of the level; tiles with no ground are skipped.
 
 #include <string>
 #include <vector>
@@ -11,7 +16,19 @@
 #include "platform/core/math.h"
 #include "platform/navigation/nav_mesh_settings.h"
 
+struct rcConfig;
+
 namespace engine {
+
+// A built mesh: where its tile grid starts, the tiles' size, and the Detour
+// data of each tile that has ground.
+struct NavMeshTiles {
+    float origin[3] = {0, 0, 0};
+    float tileSize = 0;  // world units along x and z
+    int maxTiles = 0;
+    int maxPolysPerTile = 0;
+    std::vector<std::vector<unsigned char>> tiles;
+};
 
 class NavMeshBuilder {
 public:
@@ -25,11 +42,19 @@ public:
     // The corners of a solid whose footprint and height range are carved out.
     void AddObstacle(const std::vector<Vec3>& corners);
 
-    // Builds Detour navigation mesh data into `out`. On failure returns false
-    // and `error` says what went wrong and how to fix the scene or settings.
-    bool Build(std::vector<unsigned char>& out, std::string& error) const;
+    // Cells along a tile's side.
+    static constexpr int kTileCells = 128;
+
+    // Builds the Detour navigation mesh tiles into `out`. On failure returns
+    // false and `error` says what went wrong and how to fix the scene or settings.
+    bool Build(NavMeshTiles& out, std::string& error) const;
 
 private:
+    // One tile of the grid `cfg` describes (its bounds without the
+    // border); `out` stays empty when the tile has no ground.
+    bool BuildTile(rcConfig cfg, int tx, int tz, int maxPolys, std::vector<unsigned char>& out,
+                   std::string& error) const;
+
     NavMeshSettings settings_;
     std::vector<float> verts_;  // x, y, z per vertex
     std::vector<int> tris_;     // three vertex indices per triangle

@@ -156,7 +156,7 @@ bool Navigation::Build(World& world) {
         builder.AddObstacle(o->WorldCorners());
     }
 
-    std::vector<unsigned char> data;
+    NavMeshTiles data;
     std::string error;
     if (!builder.Build(data, error)) {
         lastError_ = "Navigation: " + error;
@@ -166,9 +166,18 @@ bool Navigation::Build(World& world) {
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh(dtAllocNavMesh(), dtFreeNavMesh);
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(),
                                                                      dtFreeNavMeshQuery);
-    // Flags 0: the mesh refers to the data, which this subsystem keeps.
-    if (!mesh || dtStatusFailed(mesh->init(data.data(), static_cast<int>(data.size()), 0)) ||
-        !query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
+    dtNavMeshParams params{};
+    dtVcopy(params.orig, data.origin);
+    params.tileWidth = data.tileSize;
+    params.tileHeight = data.tileSize;
+    params.maxTiles = data.maxTiles;
+    params.maxPolys = data.maxPolysPerTile;
+    bool added = mesh && dtStatusSucceed(mesh->init(&params));
+    // Flags 0: the mesh refers to the tiles' data, which this subsystem keeps.
+    for (std::vector<unsigned char>& tile : data.tiles)
+        added = added && dtStatusSucceed(mesh->addTile(tile.data(), static_cast<int>(tile.size()),
+                                                       0, 0, nullptr));
+    if (!added || !query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
         lastError_ = "Navigation: Detour refused the built mesh; raise cellSize";
         LogError(lastError_);
         return false;
@@ -185,7 +194,7 @@ bool Navigation::Build(World& world) {
     crowd_.reset();
     query_ = std::move(query);
     mesh_ = std::move(mesh);
-    meshData_ = std::move(data);
+    meshTiles_ = std::move(data.tiles);
     lastError_.clear();
 
     // Agents enabled before this subsystem existed could not register then.
@@ -541,7 +550,7 @@ void Navigation::OnSceneUnloading(World&) {
     crowd_.reset();
     query_.reset();
     mesh_.reset();
-    meshData_.clear();
+    meshTiles_.clear();
     capacity_ = 0;
 }
 

@@ -110,7 +110,7 @@ private:
 
     NavMeshSettings settings_;
     int avoidanceQuality_ = 1;
-    std::vector<unsigned char> meshData_;  // the mesh refers to it
+    std::vector<std::vector<unsigned char>> meshTiles_;  // the mesh refers to them
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;

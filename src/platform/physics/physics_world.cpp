@@ -91,9 +91,11 @@ struct ColliderProxy {
     std::unique_ptr<btConvexShape> shape;
     ColliderGeometry local;  // fields seen at the last sync
     ColliderGeometry world;  // world shape at the last sync
+    Bounds bounds;           // of `world`
     uint64_t version = 0;    // transform version at the last sync
     uint64_t movedStep = UINT64_MAX;
     bool moved = false;
+    bool trigger = false;  // as filed with the broadphase
 };
 
 namespace {
@@ -122,6 +124,31 @@ ColliderProxy* ProxyOf(const btCollisionObject* object) {
     return static_cast<ColliderProxy*>(object->getUserPointer());
 }
 
+// Broadphase pairs exist only to find trigger notifications: a trigger pairs
+// with everything, a solid collider only with triggers, so the walkers of a
+// crowd brushing past each other and the walls cost the broadphase nothing.
+// Queries walk the broadphase tree themselves and see every collider.
+constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+int FilterGroup(bool trigger) {
+    return trigger ? kTriggerGroup : kSolidGroup;
+}
+int FilterMask(bool trigger) {
+    return trigger ? btBroadphaseProxy::AllFilter : kTriggerGroup;
+}
+
+constexpr float kBroadphaseLead = 0.5f;
+
+// Room for this many trigger pairs' contact manifolds and algorithms before
+// Bullet allocates more one by one; its default of 4096 each is 4.4 MB.
+constexpr int kContactPoolSize = 256;
+btDefaultCollisionConstructionInfo ContactPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -132,7 +159,7 @@ struct PhysicsWorld::Impl {
         Impl* impl;
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{ContactPools()};
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btCollisionWorld collision{&dispatcher, &broadphase, &config};
@@ -151,18 +178,24 @@ struct PhysicsWorld::Impl {
     Impl() {
         dispatcher.setNearCallback(&NearCallback);
         collision.setForceUpdateAllAabbs(false);
+        // A moving collider's broadphase box reaches this share of its half
+        // size ahead in the direction it moves, so a walker refiles (and
+        // searches the tree for new pairs) every few steps, not every step.
+        broadphase.setVelocityPrediction(kBroadphaseLead);
     }
 
     void Sync(ColliderProxy& p) {
         const Collider& c = *p.collider;
         const ColliderGeometry local = c.LocalGeometry();
         const uint64_t version = c.transform().version();
+        if (c.trigger() != p.trigger) Refile(p);
         if (p.shape && local == p.local && version == p.version) return;
         p.local = local;
         p.version = version;
         const ColliderGeometry world = c.WorldGeometry();
         const bool reshape = !p.shape || !SameShape(world, p.world);
         p.world = world;
+        p.bounds = world.bounds();
         if (reshape) {
             p.shape = MakeShape(world);
             if (p.object.getBroadphaseHandle())
@@ -172,6 +205,15 @@ struct PhysicsWorld::Impl {
         }
         p.object.setWorldTransform(ToBt(world.position, world.rotation));
         if (p.object.getBroadphaseHandle()) collision.updateSingleAabb(&p.object);
+    }
+
+    // Files a collider whose trigger flag changed under its new filter; its
+    // broadphase pairs are made again from scratch.
+    void Refile(ColliderProxy& p) {
+        p.trigger = p.collider->trigger();
+        if (!p.object.getBroadphaseHandle()) return;
+        collision.removeCollisionObject(&p.object);
+        collision.addCollisionObject(&p.object, FilterGroup(p.trigger), FilterMask(p.trigger));
     }
 
     void SyncAll() {
@@ -217,6 +259,16 @@ struct PhysicsWorld::Impl {
         ColliderProxy* p0 = ProxyOf(o0);
         ColliderProxy* p1 = ProxyOf(o1);
         if (!p0 || !p1 || !impl.IsTriggerCandidate(*p0, *p1)) return;
+        // The broadphase boxes reach ahead of movers; shapes whose own boxes
+        // are apart cannot touch, and the exact test is the dear part.
+        if (!Near(p0->bounds, p1->bounds)) {
+            if (pair.m_algorithm) {
+                impl.manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(impl.manifolds);
+                for (int m = 0; m < impl.manifolds.size(); ++m) impl.manifolds[m]->clearManifold();
+            }
+            return;
+        }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(),
                                     -1, -1);
         btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(),
@@ -237,6 +289,14 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+    }
+
+    // Box overlap with a little slack, so it never refuses what the exact
+    // test would call touching.
+    static bool Near(const Bounds& a, const Bounds& b) {
+        constexpr float kSlack = 1e-3f;
+        const Vec3 d = glm::abs(a.center - b.center), reach = a.extents + b.extents + kSlack;
+        return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
     }
 
     bool Receives(const SceneObject& object) const {
@@ -419,8 +479,8 @@ void PhysicsWorld::Register(Collider& c) {
     proxy->index = impl_->proxies.size();
     proxy->object.setUserPointer(proxy.get());
     impl_->Sync(*proxy);
-    impl_->collision.addCollisionObject(&proxy->object, btBroadphaseProxy::DefaultFilter,
-                                        btBroadphaseProxy::AllFilter);
+    impl_->collision.addCollisionObject(&proxy->object, FilterGroup(proxy->trigger),
+                                        FilterMask(proxy->trigger));
     c.physics_ = this;
     c.proxy_ = proxy.get();
     impl_->proxies.push_back(std::move(proxy));

@@ -71,7 +71,9 @@ bool NearlySame(const float* a, const float* b, size_t count) {
     return true;
 }
 
-bool NearlySame(const Mat4& a, const Mat4& b) { return NearlySame(&a[0][0], &b[0][0], 16); }
+bool NearlySame(const Mat4& a, const Mat4& b) {
+    return NearlySame(&a[0][0], &b[0][0], 16);
+}
 
 // Instance, particle and line arrays hold floats only.
 template <class T>
@@ -80,7 +82,8 @@ bool SameItems(const std::vector<T>& a, const std::vector<T>& b) {
     if (a.size() != b.size()) return false;
     if (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0) return true;
     return NearlySame(reinterpret_cast<const float*>(a.data()),
-                      reinterpret_cast<const float*>(b.data()), a.size() * sizeof(T) / sizeof(float));
+                      reinterpret_cast<const float*>(b.data()),
+                      a.size() * sizeof(T) / sizeof(float));
 }
 
 bool SameEnvironment(const RenderEnvironment& a, const RenderEnvironment& b) {
@@ -123,7 +126,8 @@ bool DrawFrame::SamePicture(const DrawFrame& o) const {
     for (size_t i = 0; i < particles.size(); ++i) {
         const ParticleBatch& a = particles[i];
         const ParticleBatch& b = o.particles[i];
-        if (a.texture != b.texture || a.additive != b.additive || !SameItems(a.particles, b.particles))
+        if (a.texture != b.texture || a.additive != b.additive ||
+            !SameItems(a.particles, b.particles))
             return false;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -136,16 +140,18 @@ bool DrawFrame::SamePicture(const DrawFrame& o) const {
     return true;
 }
 
-void DrawFrame::AddMesh(const Mesh& mesh, const Material& material, const Mat4& model,
+void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4& model,
                         bool castShadows) {
     Color c = material.color();
     // Fully transparent colours draw nothing; skip them early.
     if (material.transparent && c.a <= 0.f) return;
     // A bounding sphere: the mesh's half diagonal (every mesh is centred on
     // its origin) under the largest scale.
-    const Vec3 b = mesh.bounds();
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                  glm::length(Vec3(model[2]))});
+    const Vec3 b = shape.bounds();
+    const float sx = glm::length(Vec3(model[0])), sz = glm::length(Vec3(model[2]));
+    const float scale = std::max({sx, glm::length(Vec3(model[1])), sz});
+    // Round shapes turn about their y axis: their width is across x and z.
+    const Mesh& mesh = shape.ForWidth(std::max(sx * b.x, sz * b.z));
     const float radius = 0.5f * glm::length(b) * scale;
     const Vec3 center(model[3]);
     const bool inView = viewFrustum.Holds(center, radius);

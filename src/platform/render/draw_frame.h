@@ -122,7 +122,8 @@ public:
     // equal to within what no pixel shows (1e-4: a tenth of a millimetre).
     bool SamePicture(const DrawFrame& other) const;
     // One mesh drawn with a material's colour, main texture and flags. The
-    // mesh must outlive the frame (primitives and ShapeMesh's meshes do).
+    // mesh must outlive the frame (primitives and ShapeMesh's meshes do); a
+    // round primitive drawn small is drawn with its coarser level.
     void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, bool castShadows);
     void AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
                  bool castShadows) {

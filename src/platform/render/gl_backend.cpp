@@ -66,7 +66,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 out vec4 fragColor;
 float Lit(float facing) {
     if (uShadows == 0) return 1.0;
@@ -74,19 +73,16 @@ float Lit(float facing) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need more bias against acne.
     float bias = mix(0.004, 0.0008, facing);
-    // Four filtered taps on a rotated grid, spread over about three texels:
-    // a soft edge for the price of a hard one.
-    float sum = 0.0;
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.6) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(1.6, -0.6) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-1.6, 0.6) * uShadowTexel, p.z - bias));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.6) * uShadowTexel, p.z - bias));
-    return sum * 0.25;
+    // One lookup: the map's linear compare filter weighs the four nearest
+    // texels' tests, which softens the edge over a texel.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec4 base = vColor;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
+#ifdef CUTOUT
     if (base.a < 0.02) discard;
+#endif
     if (uUnlit == 1) {
         fragColor = base;
         return;
@@ -168,10 +164,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, const char* what) {
+GLuint Compile(GLenum type, const char* body, const char* what, const char* defines = "") {
     GLuint shader = glCreateShader(type);
-    const char* sources[] = {kDesktopHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {kDesktopHeader, defines, body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -187,9 +183,10 @@ GLuint Compile(GLenum type, const char* body, const char* what) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* what) {
+GLuint Link(const char* vertex, const char* fragment, const char* what,
+            const char* fragmentDefines = "") {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what, fragmentDefines);
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -241,7 +238,12 @@ void MeshInstanceAttributes(GLuint instanceVbo) {
 }  // namespace
 
 struct GlBackend::State {
-    GLuint meshProgram = 0, depthProgram = 0, particleProgram = 0, lineProgram = 0;
+    // The lit mesh shader without and with its alpha cut-out: a shader that
+    // may discard makes the rasteriser shade fragments the depth test would
+    // have spared, so only batches that can cut (textured, see-through, or
+    // with a colour faded out) use the second.
+    GLuint meshProgram = 0, cutoutProgram = 0;
+    GLuint depthProgram = 0, particleProgram = 0, lineProgram = 0;
     // Uploaded on first draw, keyed by address: meshes live for the process.
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -259,6 +261,7 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
             "no current OpenGL context: make the GlBackend after the window's "
             "GL context is created and current");
     s_->meshProgram = Link(kMeshVertex, kMeshFragment, "lit mesh");
+    s_->cutoutProgram = Link(kMeshVertex, kMeshFragment, "lit mesh", "#define CUTOUT 1\n");
     s_->depthProgram = Link(kDepthVertex, kDepthFragment, "shadow depth");
     s_->particleProgram = Link(kParticleVertex, kTexturedFragment, "particle");
     s_->lineProgram = Link(kColorVertex, kTexturedFragment, "line");
@@ -343,7 +346,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(2, arrays);
     glDeleteFramebuffers(1, &s_->shadowFbo);
     glDeleteTextures(1, &s_->shadowTexture);
-    for (GLuint p : {s_->meshProgram, s_->depthProgram, s_->particleProgram, s_->lineProgram})
+    for (GLuint p : {s_->meshProgram, s_->cutoutProgram, s_->depthProgram, s_->particleProgram,
+                     s_->lineProgram})
         glDeleteProgram(p);
 }
 
@@ -468,7 +472,7 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
     for (const MeshBatch& b : frame.batches) {
         if (b.empty() || b.transparent || !b.castShadows) continue;
-        const GpuMeshRef m = Upload(*b.mesh);
+        const GpuMeshRef m = Upload(b.mesh->shadowCaster());
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
         // Casters in view and those only throwing a shadow into it, one draw.
@@ -485,10 +489,21 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     }
 }
 
-void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
-    const GLuint p = s_->meshProgram;
-    const RenderEnvironment& env = frame.environment;
+namespace {
+
+// Whether a batch may leave fragments out: the cut-out shader's work.
+bool MayCut(const MeshBatch& b) {
+    if (b.texture || b.transparent) return true;
+    for (const MeshInstance& i : b.instances)
+        if (i.color.w < 0.02f) return true;
+    return false;
+}
+
+}  // namespace
+
+void GlBackend::UseMeshProgram(GLuint p, const DrawFrame& frame) {
     glUseProgram(p);
+    const RenderEnvironment& env = frame.environment;
     SetMatrix(p, "uViewProjection", frame.view.projection * frame.view.view);
     SetMatrix(p, "uLightViewProjection", frame.lightViewProjection);
     Vec3 dir = glm::normalize(env.lightDirection);
@@ -499,14 +514,23 @@ void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glUniform3f(glGetUniformLocation(p, "uGroundAmbient"), env.groundAmbient.r, env.groundAmbient.g,
                 env.groundAmbient.b);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), env.shadowStrength);
-    glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.f / float(kShadowMapSize));
     glUniform1i(glGetUniformLocation(p, "uShadows"), env.shadows ? 1 : 0);
+    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+}
+
+void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
-    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
-    const GLint unlit = glGetUniformLocation(p, "uUnlit");
+    GLuint current = 0;
+    GLint unlit = -1;
     for (const MeshBatch& b : frame.batches) {
         if (b.instances.empty() || b.transparent != transparent) continue;
+        const GLuint p = MayCut(b) ? s_->cutoutProgram : s_->meshProgram;
+        if (p != current) {
+            UseMeshProgram(p, frame);
+            unlit = glGetUniformLocation(p, "uUnlit");
+            current = p;
+        }
         BindTexture(p, b.texture ? TextureId(b.texture) : 0);
         glUniform1i(unlit, b.unlit ? 1 : 0);
         const GpuMeshRef m = Upload(*b.mesh);

@@ -47,6 +47,8 @@ private:
     GpuMeshRef Upload(const Mesh& mesh);
     void DrawShadows(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
+    // Makes `program` (a lit mesh shader) current with the frame's uniforms.
+    void UseMeshProgram(unsigned program, const DrawFrame& frame);
     void DrawLines(const DrawFrame& frame);
     void DrawParticles(const DrawFrame& frame);
     unsigned TextureId(const Texture* texture);

@@ -7,6 +7,10 @@
 // by ShapeMesh and kept for the process too, so a back-end may key its
 // uploads by the mesh's address.
 //
+// Round primitives come in three levels of detail (ForWidth): a small part
+// and the shadow pass draw fewer triangles, which a software rasteriser
+// pays for one by one.
+//
 // Triangles wind so that (b - a) x (c - a) points out of the surface; in our
 // left-handed world that is clockwise as seen from outside.
 
@@ -51,6 +55,13 @@ public:
     static const Mesh& Primitive(PrimitiveShape shape);
     static std::string_view ShapeName(PrimitiveShape shape);
 
+    // The level of detail of this shape for a part `width` world units
+    // across its round side: round primitives have coarser meshes for small
+    // parts; every other mesh answers itself.
+    const Mesh& ForWidth(float width) const;
+    // What the shadow pass draws for this mesh: its coarsest level.
+    const Mesh& shadowCaster() const { return coarser_.empty() ? *this : *coarser_.back().mesh; }
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     // Size of the shape's bounding box.
@@ -58,9 +69,14 @@ public:
 
 private:
     friend class MeshBuilder;
+    struct Coarser {
+        float below;  // widths under this take `mesh`
+        const Mesh* mesh;
+    };
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Vec3 bounds_{1};
+    std::vector<Coarser> coarser_;  // coarsest last
 };
 
 }  // namespace engine

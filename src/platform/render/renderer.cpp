@@ -92,11 +92,16 @@ void Renderer::OnDraw(World& world) {
         frame_.particles.begin(), frame_.particles.end(),
         [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
 
-    for (const MeshBatch& b : frame_.batches)
+    for (const MeshBatch& b : frame_.batches) {
         if (!b.instances.empty()) {
             ++stats_.batches;
             stats_.instances += int(b.instances.size());
+            stats_.triangles += int(b.mesh->indices().size() / 3 * b.instances.size());
         }
+        if (b.castShadows && !b.transparent && frame_.environment.shadows)
+            stats_.shadowTriangles += int(b.mesh->shadowCaster().indices().size() / 3 *
+                                          (b.instances.size() + b.shadowOnly.size()));
+    }
     stats_.culled = frame_.culled;
     stats_.particles = frame_.particleCount();
     stats_.lines = int(frame_.lines.size());
@@ -164,9 +169,9 @@ void Renderer::ComputeShadowView(const Camera& camera) {
     // moves.
     const Vec2 texel = 2.f * half / float(kShadowMapTexels);
     middle = glm::floor(middle / texel) * texel;
-    const Mat4 lightProj = glm::orthoLH_NO(middle.x - half.x, middle.x + half.x, middle.y - half.y,
-                                           middle.y + half.y, focusDepth - extent * 2.f,
-                                           focusDepth + extent * 2.f);
+    const Mat4 lightProj =
+        glm::orthoLH_NO(middle.x - half.x, middle.x + half.x, middle.y - half.y, middle.y + half.y,
+                        focusDepth - extent * 2.f, focusDepth + extent * 2.f);
     frame_.lightViewProjection = lightProj * lightView;
 }
 

@@ -28,11 +28,13 @@ class Camera;
 class RenderComponent;
 
 struct RenderStats {
-    int components = 0;  // listed render components
-    int batches = 0;     // non-empty mesh batches (one instanced draw each)
-    int instances = 0;   // primitives drawn
-    int culled = 0;      // primitives neither in view nor casting a shadow into it
-    int particles = 0;   // live particles drawn
+    int components = 0;       // listed render components
+    int batches = 0;          // non-empty mesh batches (one instanced draw each)
+    int instances = 0;        // primitives drawn
+    int culled = 0;           // primitives neither in view nor casting a shadow into it
+    int triangles = 0;        // drawn in view
+    int shadowTriangles = 0;  // drawn into the shadow map
+    int particles = 0;        // live particles drawn
     int lines = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,72 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneReset) {
     EXPECT_EQ(world.Find("Keep"), &keep);
     EXPECT_EQ(world.Find("Drop"), nullptr);
     EXPECT_EQ(world.activeScene().buildIndex(), 1);
+}
+
+// Classes that override some of the per-frame hooks, each in its own way.
+struct UpdateOnly : ComponentOf<UpdateOnly, Behaviour> {
+    static constexpr std::string_view kTypeName = "UpdateOnly";
+    std::string id;
+    explicit UpdateOnly(std::string i = "") : id(std::move(i)) {}
+    void OnUpdate() override { events.push_back(id + ":update"); }
+};
+struct PrivateLate : ComponentOf<PrivateLate, Behaviour> {
+    static constexpr std::string_view kTypeName = "PrivateLate";
+    std::string id;
+    explicit PrivateLate(std::string i = "") : id(std::move(i)) {}
+
+private:
+    void OnLateUpdate() override { events.push_back(id + ":late"); }
+};
+struct NoFrameHooks : ComponentOf<NoFrameHooks, Behaviour> {
+    static constexpr std::string_view kTypeName = "NoFrameHooks";
+    void OnStart() override { events.push_back("quiet:start"); }
+};
+// Derives from a class with a layer without adding its own.
+struct LateOfUpdateOnly : UpdateOnly {
+    explicit LateOfUpdateOnly(std::string i) : UpdateOnly(std::move(i)) {}
+    void OnLateUpdate() override { events.push_back(id + ":late"); }
+};
+
+TEST(FrameHooksTest, EachClassNamesTheHooksItOverrides) {
+    const struct {
+        const char* name;
+        std::unique_ptr<Component> component;
+        unsigned hooks;
+    } cases[] = {
+        {"all three", std::make_unique<Recorder>(), kAllFrameHooks},
+        {"update only", std::make_unique<UpdateOnly>(), kUpdateHook},
+        {"a private override", std::make_unique<PrivateLate>(), kLateUpdateHook},
+        {"none", std::make_unique<NoFrameHooks>(), 0u},
+        {"a subclass without a layer", std::make_unique<LateOfUpdateOnly>("x"), kAllFrameHooks},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.component->FrameHooks(), c.hooks) << c.name;
+}
+
+TEST_F(LifecycleTest, EachHookRunsOnItsClassesInCreationOrderAcrossDestruction) {
+    world.CreateObject("A").AddComponent<UpdateOnly>("a");
+    SceneObject& b = world.CreateObject("B");
+    b.AddComponent<Recorder>("b");
+    world.CreateObject("C").AddComponent<PrivateLate>("c");
+    world.CreateObject("D").AddComponent<LateOfUpdateOnly>("d");
+    world.CreateObject("E").AddComponent<NoFrameHooks>();
+    world.CreateObject("F").AddComponent<Recorder>("f");
+    events.clear();
+    host.StepFrame();
+    EXPECT_EQ(NonPhysics(), (std::vector<std::string>{
+                                "b:start", "quiet:start", "f:start", "a:update", "b:update",
+                                "d:update", "f:update", "b:late", "c:late", "d:late", "f:late"}));
+    world.Destroy(b);
+    host.StepFrame();
+    events.clear();
+    // The lists close up behind the destroyed one and take new members at the end.
+    world.CreateObject("G").AddComponent<UpdateOnly>("g");
+    host.StepFrames(2);
+    EXPECT_EQ(NonPhysics(),
+              (std::vector<std::string>{"a:update", "d:update", "f:update", "g:update", "c:late",
+                                        "d:late", "f:late", "a:update", "d:update", "f:update",
+                                        "g:update", "c:late", "d:late", "f:late"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "f:physics"), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nav_world.h"
+#include "platform/navigation/nav_mesh_builder.h"
 
 namespace engine::testing {
 namespace {
@@ -79,6 +80,31 @@ TEST_F(NavMeshTest, PathGoesAroundAThinWall) {
         const float crossX = a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z);
         EXPECT_GT(crossX, 4 + nav.settings().agentRadius - 0.01f) << "segment " << i;
     }
+}
+
+TEST_F(NavMeshTest, AFloorOfManyTilesIsOneMeshAcrossTheSeams) {
+    // 80 x 80 units: tiles start at the floor's corner (-40, -40), so seams
+    // run along x = -8 and x = 24 and the same on z.
+    const float tile = NavMeshBuilder::kTileCells * nav.settings().cellSize;
+    ASSERT_LT(tile, 80.f) << "the floor must span several tiles";
+    const float seam = -40 + tile;
+    Floor(Vec3(0), Vec2(80, 80));
+    Obstacle(Vec3(seam, 0, 10), Vec3(4, 2, 4));  // straddles a seam
+    BuildOrFail();
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav.CalculatePath(Vec3(-35, 0, -35), Vec3(35, 0, -5), corners));
+    EXPECT_EQ(corners.size(), 2u) << "open ground is one straight line whatever tiles it crosses";
+    EXPECT_NEAR(PathLength(corners), std::hypot(70.f, 30.f), 0.1f);
+    for (const Vec3& p : {Vec3(seam, 0, -20), Vec3(seam + 0.1f, 0, -20), Vec3(-20, 0, seam)}) {
+        const auto on = nav.SamplePosition(p, 0.05f);
+        ASSERT_TRUE(on) << "no edge along a seam at " << p.x << ", " << p.z;
+        EXPECT_LT(glm::distance(*on, p), 0.05f);
+    }
+    EXPECT_FALSE(nav.SamplePosition(Vec3(-39.8f, 0, 0), 0.1f)) << "the outer edge keeps its margin";
+    EXPECT_FALSE(nav.SamplePosition(Vec3(seam, 0, 10), 0.1f)) << "carved on both sides of the seam";
+    ASSERT_TRUE(nav.CalculatePath(Vec3(seam - 6, 0, 10), Vec3(seam + 6, 0, 10), corners));
+    EXPECT_GE(corners.size(), 3u);
+    EXPECT_GT(PathLength(corners), 12.5f);
 }
 
 TEST_F(NavMeshTest, TurnedObstacleCarvesItsOwnFootprint) {

@@ -90,6 +90,23 @@ TEST_F(TriggerTest, SolidPairsAndSameObjectPairsNeverNotify) {
     EXPECT_TRUE(playerLog->log.empty()) << playerLog->log.front();
 }
 
+TEST_F(TriggerTest, AColliderTurnedIntoATriggerInPlacePairsAtTheNextStep) {
+    // A solid crate with the player standing in it pairs with nothing...
+    auto& crate = Box("Crate", Vec3(-4, 0.5f, 0), Vec3(1));
+    auto& crateLog = crate.object().AddComponent<PhysicsRecorder>();
+    Steps(2);
+    EXPECT_TRUE(crateLog.log.empty());
+    // ...until it becomes a volume, though neither side moves in between.
+    crate.isTrigger = true;
+    Steps(1);
+    EXPECT_EQ(crateLog.log, (std::vector<std::string>{"enter:Player"}));
+    EXPECT_EQ(playerLog->log, (std::vector<std::string>{"enter:Crate"}));
+    crate.isTrigger = false;
+    Steps(1);
+    EXPECT_EQ(crateLog.Transitions(), (std::vector<std::string>{"enter:Player", "exit:Player"}));
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+}
+
 // What each side hears when the pair ends because something stops
 // existing for physics, rather than because the two separate.
 struct EndCase {
