@@ -100,6 +100,12 @@ void Traveller::DeclareFields(engine::Fields<Traveller>& f) {
         .Field("isHelicopterVip", &Traveller::isHelicopterVip);
 }
 
+Baggage* Traveller::Claim() {
+    // The claim wakes with its unlock group, after most travellers started.
+    if (!_baggage) _baggage = Baggage::Instance();
+    return _baggage;
+}
+
 void Traveller::TakeReferences() {
     _uiManager = UIManager::Instance();
     _player = Player::Instance();
@@ -417,13 +423,11 @@ void Traveller::ResetTraveller() {
 void Traveller::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& o = other.object();
     if (o.CompareTag("Lauggage")) {
-        // The claim may have woken after this traveller (its area opens later).
-        if (!_baggage) _baggage = Baggage::Instance();
         // Only a traveller at one of the claim's places takes a suitcase: one
         // passing the carousel on its way to the cafe's queue or the claim's
         // waiting area would be sent on from there, and the queue it left
         // would wait for it for good.
-        if (!isLauggageRecieve && _baggage && _baggage->HasPlace(*this))
+        if (!isLauggageRecieve && Claim() && Claim()->HasPlace(*this))
             TakeLauggage(other.object());
     } else if (o.CompareTag("PlanePoint")) {
         Board();
@@ -452,8 +456,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
             if (!self.Alive()) return;
             SetCarryWeight(1.f);
             isLauggageTaken = true;
-            if (engine::SceneObject* l = taken.Get(); l && _baggage)
-                _baggage->LauggageTakken(*l, *this);
+            if (engine::SceneObject* l = taken.Get(); l && Claim()) Claim()->LauggageTakken(*l, *this);
             PlayThumbsUp();
             StartRoutine(GiveMoneyStack(_MoneyStacker));
         });
@@ -461,8 +464,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
 
 void Traveller::CountArrivalLeft() {
     if (_busStop) _busStop->count -= 1;
-    if (!_baggage) _baggage = Baggage::Instance();
-    if (!_baggage) return;
+    if (!Claim()) return;
     _baggage->luggageTaken += 1;
     const int total = _travellerManager ? _travellerManager->totalPassenger : 0;
     SetTravellerSlider(_uiManager, _baggage->luggageTaken, total);

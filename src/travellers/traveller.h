@@ -166,6 +166,8 @@ protected:
     void Arrive();
 
 private:
+    // The scene's claim, looked up again while it has not woken.
+    Baggage* Claim();
     engine::Routine PayAtDesk(std::vector<engine::SceneObject*> destination, StaffedDesk* desk);
     void TakeLauggage(engine::SceneObject& item);
     void Board();
