@@ -49,7 +49,7 @@ Hireable Of(engine::SceneObject& o) {
 class HelperHire : public FlightFixture, public ::testing::WithParamInterface<HireCase> {
 protected:
     void Start() {
-        if (GetParam().level == 0)
+        if (GetParam().level % 2 == 0)
             SaveStationsOpen();
         else
             SaveVehiclesBought(4);
@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HireCase{"DriverOnArrivals", 1, "BusDriver", PrefsKey::IsFreeDriver,
                                RVType::Driver, "Driver", "LuggageHelper"},
                       HireCase{"LuggageHelper", 0, "LuggageHelper", PrefsKey::IsFreeHelper,
-                               RVType::LuggageHelper, "LuggageHelper", "Driver"}),
+                               RVType::LuggageHelper, "LuggageHelper", "Driver"},
+                      HireCase{"LuggageHelperOnLevelTwo", 2, "LuggageHelper",
+                               PrefsKey::IsFreeHelper, RVType::LuggageHelper, "LuggageHelper",
+                               "Driver"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
