@@ -427,14 +427,18 @@ void Traveller::OnTriggerEnter(engine::Collider& other) {
         // passing the carousel on its way to the cafe's queue or the claim's
         // waiting area would be sent on from there, and the queue it left
         // would wait for it for good.
-        if (!isLauggageRecieve && Claim() && Claim()->HasPlace(*this))
-            TakeLauggage(other.object());
+        if (!isLauggageRecieve && Claim() && Claim()->HasPlace(*this)) TakeLauggage(other.object());
     } else if (o.CompareTag("PlanePoint")) {
         Board();
     } else if (o.CompareTag("Exit")) {
         CountAtExit();
     } else if (o.CompareTag("Taxi")) {
-        if (!isTaxiSit) SitInTaxi();
+        // Only the passenger this car called gets in. Anyone else brushing
+        // past it (on the way to the line, or to the exit) would be counted
+        // as gone and lose its volume, and if it stood in a line the car
+        // would later wait for it for good.
+        if (!isTaxiSit && _Taxi && _Taxi->sittedTraveller == this && _Taxi->taxiModel == &o)
+            SitInTaxi();
     }
 }
 

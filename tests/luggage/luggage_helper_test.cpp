@@ -21,11 +21,11 @@ namespace {
 
 class LuggageHelperTest : public FlightFixture {
 protected:
-    void Start() {
+    void Start(int level = 0) {
         SaveStationsOpen();
         // Nobody checks in: the only suitcases are the ones a test stocks.
         SaveStore::SetString(std::string(PrefsKey::CheckInCounter) + "CheckIn_1", Open(false));
-        Launch(0);
+        Launch(level);
         Take();
         helper = LuggageHelper::Instance();
         ASSERT_NE(helper, nullptr) << "shown from the fourth unlock on";
@@ -56,8 +56,10 @@ private:
     int stocked_ = 0;
 };
 
-TEST_F(LuggageHelperTest, WithStockTwoACapacityOfThreeTakesTwoAndLoadsTheParkedCar) {
-    Start();
+class LuggageHelperLevels : public LuggageHelperTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LuggageHelperLevels, WithStockTwoACapacityOfThreeTakesTwoAndLoadsTheParkedCar) {
+    Start(GetParam());
     ASSERT_EQ(helper->capacity, 3);
     ASSERT_TRUE(car->lauggages.empty());
     Stock(2);
@@ -77,6 +79,10 @@ TEST_F(LuggageHelperTest, WithStockTwoACapacityOfThreeTakesTwoAndLoadsTheParkedC
     EXPECT_EQ(car->capacityText->text(), "2/" + std::to_string(car->capacity()));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
+
+// Both departure levels: their scanners and car stand differently.
+INSTANTIATE_TEST_SUITE_P(Departures, LuggageHelperLevels, ::testing::Values(0, 2),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(LuggageHelperTest, TwentySecondsLeftAndAnAdvertOfSixtyCountDownFromEighty) {
     Start();

@@ -50,6 +50,7 @@ TEST_F(BusDriverTest, AShiftWithExtraTimeEndsBackOnTheStandAndTheNextHireIsAsLon
     const engine::Vec3 stand = driver->transform().position();
     const float radius = driver->_CapsuleCollider->radius;
     bus->timer = 40.f;
+    EXPECT_FALSE(bus->uiTimer->object().activeSelf()) << "no HUD panel without a driver";
     StandBeside();
     StepSeconds(1.2f);
     ASSERT_TRUE(driver->isUnlock);
@@ -65,12 +66,18 @@ TEST_F(BusDriverTest, AShiftWithExtraTimeEndsBackOnTheStandAndTheNextHireIsAsLon
                                                            RVType::AddDriverTimer);
     Step();
     EXPECT_NEAR(bus->timer, left + bus->addTime, 0.1f);
-    EXPECT_EQ(bus->timerText->text(), Bus::FormatTime(bus->timer));
+    EXPECT_EQ(bus->timerText->text(), Bus::FormatTime(bus->timer)) << "on the balloon";
+    EXPECT_EQ(bus->buttonTimerText->text(), bus->timerText->text()) << "and on the HUD";
+    EXPECT_TRUE(bus->timerTextBg->activeInHierarchy());
+    EXPECT_TRUE(bus->uiTimer->object().activeInHierarchy());
     // The countdown that runs now is the last one, so its length is the next hire's.
     const float extended = left + bus->addTime;
 
     ASSERT_TRUE(Until([&] { return !bus->isDriver; }, extended + 60.f)) << "his time ran out";
     EXPECT_TRUE(driver->object().activeSelf()) << "set down beside the bus";
+    StepSeconds(1.f);
+    EXPECT_FALSE(bus->timerTextBg->activeInHierarchy());
+    EXPECT_FALSE(bus->uiTimer->object().activeSelf()) << "the HUD panel slid out and hid";
     ASSERT_TRUE(Until([&] { return !driver->isUnlock; }, 60.f)) << "back on his stand";
     EXPECT_FALSE(bus->isTimeOut);
     EXPECT_TRUE(driver->stand->activeSelf());

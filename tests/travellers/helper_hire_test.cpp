@@ -1,5 +1,5 @@
-// Hiring the two helpers on the shipped departure level, the bus driver and
-// the luggage helper alike: standing in the hire area fills the 1 s ring;
+// Hiring the two helpers on the shipped levels, the bus driver (on both
+// layouts) and the luggage helper alike: standing in the hire area fills the 1 s ring;
 // the first hire of the installation is free and stays spent through a
 // kill right after it; every later hire costs a rewarded advert, and only
 // the helper's own reward hires; stepping off before the ring is round
@@ -19,6 +19,7 @@ namespace {
 
 struct HireCase {
     const char* name;
+    int level;
     const char* path;
     const char* freeKey;
     RVType type;
@@ -48,8 +49,11 @@ Hireable Of(engine::SceneObject& o) {
 class HelperHire : public FlightFixture, public ::testing::WithParamInterface<HireCase> {
 protected:
     void Start() {
-        SaveStationsOpen();
-        Launch(0);
+        if (GetParam().level % 2 == 0)
+            SaveStationsOpen();
+        else
+            SaveVehiclesBought(4);
+        Launch(GetParam().level);
         Take();
         Find();
         StepSeconds(0.5f);
@@ -57,7 +61,7 @@ protected:
     void Find() {
         engine::SceneObject* o = world().FindByPath(GetParam().path);
         ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(o->activeSelf()) << "shown from the fourth unlock on";
+        ASSERT_TRUE(o->activeSelf()) << "shown by then";
         h = Of(*o);
         ASSERT_TRUE(h.isUnlock && h.ring && h.freeText && h.adFreeText && h.stand);
     }
@@ -124,12 +128,17 @@ TEST_P(HelperHire, SteppingOffBeforeTheRingIsRoundHiresNobodyAndSpendsNothing) {
     EXPECT_FALSE(Spent()) << "the free hire is still there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, HelperHire,
-                         ::testing::Values(HireCase{"Driver", "BusDriver", PrefsKey::IsFreeDriver,
-                                                    RVType::Driver, "Driver", "LuggageHelper"},
-                                           HireCase{"LuggageHelper", "LuggageHelper",
-                                                    PrefsKey::IsFreeHelper, RVType::LuggageHelper,
-                                                    "LuggageHelper", "Driver"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, HelperHire,
+    ::testing::Values(HireCase{"Driver", 0, "BusDriver", PrefsKey::IsFreeDriver, RVType::Driver,
+                               "Driver", "LuggageHelper"},
+                      HireCase{"DriverOnArrivals", 1, "BusDriver", PrefsKey::IsFreeDriver,
+                               RVType::Driver, "Driver", "LuggageHelper"},
+                      HireCase{"LuggageHelper", 0, "LuggageHelper", PrefsKey::IsFreeHelper,
+                               RVType::LuggageHelper, "LuggageHelper", "Driver"},
+                      HireCase{"LuggageHelperOnLevelTwo", 2, "LuggageHelper",
+                               PrefsKey::IsFreeHelper, RVType::LuggageHelper, "LuggageHelper",
+                               "Driver"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
