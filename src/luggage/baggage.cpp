@@ -188,6 +188,11 @@ int Baggage::TravellersAtCarousel() const {
                                           [](const Traveller* t) { return t != nullptr; }));
 }
 
+bool Baggage::HasPlace(const Traveller& t) const {
+    return std::find(activeTravellers.begin(), activeTravellers.end(), &t) !=
+           activeTravellers.end();
+}
+
 int Baggage::FreePlace() const {
     for (size_t i = 0; i < activeTravellers.size(); ++i)
         if (!activeTravellers[i]) return static_cast<int>(i);

@@ -101,6 +101,8 @@ public:
     bool CheckSpace() const;
     // Opens the claim: the waiting travellers fill the places.
     void BaggageUnlock();
+    // `t` holds one of the places at the carousel.
+    bool HasPlace(const Traveller& t) const;
     // Travellers standing at the carousel now.
     int TravellersAtCarousel() const;
     // The first free place, or -1.

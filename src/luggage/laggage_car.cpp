@@ -125,9 +125,18 @@ void LaggageCar::Seat(engine::SceneObject& item) {
 
 // ---- the player and the volumes -------------------------------------------------
 
+void LaggageCar::LoadSuitcase(engine::SceneObject& item) {
+    Seat(item);
+    PlaySelection();
+    UpdateCapacityText();
+}
+
 void LaggageCar::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& o = other.object();
-    if (o.CompareTag("Player") && !ReturnTrip()) {
+    if (o.CompareTag("LuggageHelper")) {
+        if (auto* helper = o.GetComponent<LuggageHelper>(); helper && !helper->luggages.empty())
+            helper->ArrivedAtCar();
+    } else if (o.CompareTag("Player") && !ReturnTrip()) {
         StopRoutine(loading_);
         loading_ = StartRoutine(PutLauggage());
     } else if (o.CompareTag("Pickup") && ReturnTrip() && OwnZone(o)) {
@@ -171,7 +180,11 @@ void LaggageCar::OnPlayerBoarded(Player&) {
     if (_luggageHelper) {
         Switch(_luggageHelper->_CapsuleCollider, false);
         _luggageHelper->isEnter = false;
-        if (!_luggageHelper->luggages.empty()) _luggageHelper->gotoLuggageCar = false;
+        if (!_luggageHelper->luggages.empty()) {
+            // Home with the load, to wait there until the car is back.
+            _luggageHelper->ReturnInitial(true);
+            _luggageHelper->gotoLuggageCar = false;
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // LaggageCar: the luggage car, a drivable vehicle that carries suitcases
 // between the terminal and the aeroplane. On a departure trip the player
 // walks into the parked car and hands over the whole carried stack, the top
-// suitcase first; driven into the aeroplane's drop zone, the car throws its
+// suitcase first (the hired luggage helper hands its own over the same way,
+// one at a time, while the car has room); driven into the aeroplane's drop zone, the car throws its
 // load into the hold one by one until it is empty, the aeroplane has the
 // flight's suitcases, or the car leaves the zone. On a return trip the car
 // loads from the aeroplane's hold at its pickup zone and unloads at the
@@ -71,6 +72,9 @@ public:
     // The unloading routine: into the aeroplane (departure) or onto the
     // baggage claim (return), while the car stays in the drop zone.
     engine::Routine DropLauggages();
+    // Seats a suitcase handed over by the luggage helper as the newest of
+    // the load and relabels the car.
+    void LoadSuitcase(engine::SceneObject& item);
     // On the upgrade panel's OnCapacityChange: entry 2 relabels the car.
     void SetCapacityText(int index, int capacity);
     // Load count "/" capacity.

@@ -20,5 +20,8 @@ void LuggageCarWatcher::OnTriggerEnter(engine::Collider& other) {
 void LuggageCarWatcher::OnTriggerExit(engine::Collider& other) {
     if (!IsCar(other) || carVolumes_ == 0 || --carVolumes_ > 0 || !_luggageHelper) return;
     _luggageHelper->isEnter = false;
-    if (!_luggageHelper->luggages.empty()) _luggageHelper->gotoLuggageCar = false;
+    if (!_luggageHelper->luggages.empty()) {
+        _luggageHelper->ReturnInitial(true);
+        _luggageHelper->gotoLuggageCar = false;
+    }
 }

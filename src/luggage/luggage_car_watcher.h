@@ -1,7 +1,8 @@
 #pragma once
 // LuggageCarWatcher: a volume at the luggage car's parking place that tells
 // the luggage helper whether the car is parked there: the helper only
-// brings suitcases to a parked car. The car's several volumes are counted,
+// brings suitcases to a parked car, and one carrying suitcases when the car
+// drives off goes home to wait for it. The car's several volumes are counted,
 // so the car is parked from its first volume in to its last one out. It
 // refers to the helper, a scene object.
 

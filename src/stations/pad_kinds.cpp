@@ -219,6 +219,7 @@ const PadRules& LuggageCar()    { static const PadRules r = MakeLuggageCar(); re
 const PadRules& Baggage()       { static const PadRules r = MakeBaggage(); return r; }
 const PadRules& UpgradeHire()   { static const PadRules r = MakeUpgradeHire(); return r; }
 const PadRules& TipBoxClaim()   { static const PadRules r = MakeTipBoxClaim(); return r; }
+const PadRules& HelperHire()    { static const PadRules r = MakeTipBoxClaim(); return r; }
 // clang-format on
 
 }  // namespace PadKinds

@@ -37,6 +37,9 @@
 // pad, so only the ring columns apply (UpgradeManager runs a PadRing).
 // TipBoxClaim is the full tip box's ring: it fills from empty in 1 s and is
 // empty again whenever it stops, round or not (TipBox runs a PadRing).
+// HelperHire is the hire ring of the bus driver and the luggage helper,
+// which behaves the same way: standing beside the helper fills it, leaving
+// empties it, and getting round hires (BusDriver, LuggageHelper).
 //
 // The pushes: the check-in counter moves a paying player to its own z − 1,
 // the immigration desk to its scene value `pushTo` (z), a scanner 3 beside
@@ -79,5 +82,7 @@ const PadRules& Baggage();
 const PadRules& UpgradeHire();
 // The full tip box's 1 s claim ring (TipBox's rvTimer).
 const PadRules& TipBoxClaim();
+// The helpers' 1 s hire ring (BusDriver's and LuggageHelper's adTimer).
+const PadRules& HelperHire();
 
 }  // namespace PadKinds

@@ -219,6 +219,13 @@ void SecurityScanner::OnVolumeEnter(engine::Collider& volume, engine::Collider& 
         }
         return;
     }
+    if (other.object().CompareTag("LuggageHelper")) {
+        // The hired helper picks from the stock, standing where the player does.
+        if (&volume == pickingArea)
+            if (auto* helper = other.object().GetComponent<LuggageHelper>())
+                helper->ArrivedAtScanner(*this);
+        return;
+    }
     Traveller* t = other.object().GetComponent<Traveller>();
     // Only at its own scanner's gate: a traveller walking past another
     // scanner, or along its own queue, is not let through there.

@@ -101,9 +101,10 @@ void Bus::OnStart() {
             if (self.Alive()) WantRVUnlock(type, id);
         };
     }
-    if (addTimerButton) addTimerButton->AddOnClick([this, self] {
-        if (self.Alive()) AddRvTimer();
-    });
+    if (addTimerButton)
+        addTimerButton->AddOnClick([this, self] {
+            if (self.Alive()) AddRvTimer();
+        });
     Vehical::OnStart();
     UpdateCapacityText();
     if (_upgradeManager) {
@@ -420,12 +421,20 @@ void Bus::TakeDriver(BusDriver& driver) {
 void Bus::SlidePanel(float from, float to, bool in) {
     if (!uiTimer) return;
     engine::RectElement* panel = uiTimer;
+    // Off screen the panel is hidden too: slid out it still shows its edge.
+    Tweens::KillTarget(panel->object());
+    if (in) Extentions::Show(panel);
     panel->SetAnchoredPosition({from, panel->anchoredPosition().y});
     Tweens::Float([panel] { return panel->anchoredPosition().x; },
-                  [panel](float x) { panel->SetAnchoredPosition({x, panel->anchoredPosition().y}); },
+                  [panel](float x) {
+                      panel->SetAnchoredPosition({x, panel->anchoredPosition().y});
+                  },
                   to, kPanelSeconds)
         .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack)
-        .SetTarget(panel->object());
+        .SetTarget(panel->object())
+        .OnComplete([panel, in] {
+            if (!in) Extentions::Hide(panel);
+        });
 }
 
 std::string Bus::FormatTime(float seconds) {
@@ -495,7 +504,8 @@ void Bus::GotoPickup() {
 void Bus::GotoDrop() {
     if (!agent || !agent->isActiveAndEnabled()) return;
     if (dropDestination && world())
-        agent->SetDestination(Extentions::OnNavMesh(*world(), dropDestination->transform().position()));
+        agent->SetDestination(
+            Extentions::OnNavMesh(*world(), dropDestination->transform().position()));
     Drive();
 }
 

@@ -24,7 +24,6 @@
 #include "player/money_stacker.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
-#include "travellers/bus.h"
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
 #include "stations/lounge.h"
@@ -99,6 +98,12 @@ void Traveller::DeclareFields(engine::Fields<Traveller>& f) {
         .Field("exitPoint", &Traveller::exitPoint)
         .Field("angelOffset", &Traveller::angelOffset)
         .Field("isHelicopterVip", &Traveller::isHelicopterVip);
+}
+
+Baggage* Traveller::Claim() {
+    // The claim wakes with its unlock group, after most travellers started.
+    if (!_baggage) _baggage = Baggage::Instance();
+    return _baggage;
 }
 
 void Traveller::TakeReferences() {
@@ -418,13 +423,22 @@ void Traveller::ResetTraveller() {
 void Traveller::OnTriggerEnter(engine::Collider& other) {
     const engine::SceneObject& o = other.object();
     if (o.CompareTag("Lauggage")) {
-        if (!isLauggageRecieve) TakeLauggage(other.object());
+        // Only a traveller at one of the claim's places takes a suitcase: one
+        // passing the carousel on its way to the cafe's queue or the claim's
+        // waiting area would be sent on from there, and the queue it left
+        // would wait for it for good.
+        if (!isLauggageRecieve && Claim() && Claim()->HasPlace(*this)) TakeLauggage(other.object());
     } else if (o.CompareTag("PlanePoint")) {
         Board();
     } else if (o.CompareTag("Exit")) {
         CountAtExit();
     } else if (o.CompareTag("Taxi")) {
-        if (!isTaxiSit) SitInTaxi();
+        // Only the passenger this car called gets in. Anyone else brushing
+        // past it (on the way to the line, or to the exit) would be counted
+        // as gone and lose its volume, and if it stood in a line the car
+        // would later wait for it for good.
+        if (!isTaxiSit && _Taxi && _Taxi->sittedTraveller == this && _Taxi->taxiModel == &o)
+            SitInTaxi();
     }
 }
 
@@ -446,8 +460,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
             if (!self.Alive()) return;
             SetCarryWeight(1.f);
             isLauggageTaken = true;
-            if (engine::SceneObject* l = taken.Get(); l && _baggage)
-                _baggage->LauggageTakken(*l, *this);
+            if (engine::SceneObject* l = taken.Get(); l && Claim()) Claim()->LauggageTakken(*l, *this);
             PlayThumbsUp();
             StartRoutine(GiveMoneyStack(_MoneyStacker));
         });
@@ -455,7 +468,7 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
 
 void Traveller::CountArrivalLeft() {
     if (_busStop) _busStop->count -= 1;
-    if (!_baggage) return;
+    if (!Claim()) return;
     _baggage->luggageTaken += 1;
     const int total = _travellerManager ? _travellerManager->totalPassenger : 0;
     SetTravellerSlider(_uiManager, _baggage->luggageTaken, total);

@@ -5,11 +5,11 @@
 // holds it sets `_StopPoints`, clears `isPlayingPs` and gives its agent a
 // destination. The traveller walks, notices when it has arrived (once per
 // stop), shows its waiting and thumbs-up effects, pays notes onto desks and
-// money stacks into trays, picks up its own suitcase at baggage claim, and
-// counts itself at the aeroplane ("PlanePoint"), the exit ("Exit") and a
-// taxi ("Taxi"). At the exit only a passenger counts (`notTraveller`
-// clear): car-park customers walk out there too. Whatever counts the
-// flight's last traveller starts the take-off once (`AirPlane.isTakeOff`).
+// money stacks into trays, picks up the first suitcase that touches it while
+// it holds a place at the baggage claim (only there), and counts itself at the aeroplane
+// ("PlanePoint"), the exit ("Exit") and a taxi ("Taxi"). At the exit only a passenger counts
+// (`notTraveller` clear): car-park customers walk out there too. Whatever counts the flight's last
+// traveller starts the take-off once (`AirPlane.isTakeOff`).
 //
 // The desk and tray payments are routines that the paying station runs on
 // itself (so they end with the station), except after a luggage pick-up,
@@ -166,6 +166,8 @@ protected:
     void Arrive();
 
 private:
+    // The scene's claim, looked up again while it has not woken.
+    Baggage* Claim();
     engine::Routine PayAtDesk(std::vector<engine::SceneObject*> destination, StaffedDesk* desk);
     void TakeLauggage(engine::SceneObject& item);
     void Board();

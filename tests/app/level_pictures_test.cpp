@@ -1,8 +1,10 @@
 // Each shipped level drawn in a real window at phone size, looked at the way
 // a player would: a picture with colour in it, something drawn where each
 // thing the start shows stands (the player, the first pad, its sign, the
-// starter cash), and a HUD whose balance reads against its panel. Not a
-// pixel comparison: a regression to a blank, black or broken picture fails.
+// starter cash), a HUD whose balance reads against its panel, and with every
+// station bought, each station drawn where it stands. Not a pixel
+// comparison: a regression to a blank, black or broken picture, or a station
+// that went missing or shows nothing, fails.
 // Needs a display (xvfb-run); skips cleanly without one.
 
 #include <gtest/gtest.h>
@@ -12,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "core/main_camera.h"
 #include "core/prefs_key.h"
 #include "core/shipped_level.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/window_host.h"
+#include "stations/unlock_pad.h"
 
 namespace {
 
@@ -57,11 +62,35 @@ float Difference(const Bitmap& a, const Bitmap& b, Vec2 at, int half) {
     return n ? sum / float(n) : 0.f;
 }
 
+// What a bought station shows: the model its pad opens (the station's own
+// choice, a protected member read through a derived class's name), or the
+// station's whole object when it names none.
+struct OpenModel : UnlockPad {
+    static engine::SceneObject& Of(UnlockPad& pad) {
+        engine::SceneObject* model = (pad.*&OpenModel::UnlockedModel)();
+        return model ? *model : pad.object();
+    }
+};
+
+// How many pixels of two pictures differ clearly.
+int ChangedPixels(const Bitmap& a, const Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
+        }
+    return n;
+}
+
 struct LevelCase {
     int level;
     // Things the start must show, each with a point on it to look at (its
     // position plus a lift in metres).
     std::vector<std::pair<std::string, float>> shown;
+    // How many pad-bearing stations the level has at least, and its unlock groups.
+    size_t stations;
+    int groups;
 };
 
 class LevelPictures : public ShippedLevel, public ::testing::WithParamInterface<LevelCase> {
@@ -142,26 +171,101 @@ TEST_P(LevelPictures, TheStartShowsItsThingsAndALegibleBalance) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// The airport with every station of the level bought, each looked at from
+// the game camera's angle in turn: something is drawn where it stands, so a
+// station whose model went missing or shows nothing is caught on either
+// layout. The game is held still (time scale 0) so only the hidden station
+// changes the picture.
+TEST_P(LevelPictures, EveryBoughtStationIsDrawn) {
+    window = SharedWindow();
+    if (!window) GTEST_SKIP() << "no display: run under xvfb-run";
+    const LevelCase& c = GetParam();
+    SaveStore::SetInt(PrefsKey::TotalUnlock, c.groups);  // every group shows
+    Launch(c.level);
+    // A bought pad may show more pads (the duty-free shops behind their
+    // floor): open what shows and load again until nothing is left locked.
+    for (int round = 0; round < 4; ++round) {
+        int opened = 0;
+        world().ForEachBehaviour<UnlockPad>([&](UnlockPad& pad) {
+            if (!pad.inRunningLayout() || !pad.isLock) return;
+            pad.isLock = false;
+            pad.SaveData();
+            ++opened;
+        });
+        if (opened == 0) break;
+        Relaunch();
+    }
+    StepSeconds(2.f);
+    std::vector<UnlockPad*> pads;
+    world().ForEachBehaviour<UnlockPad>([&](UnlockPad& pad) {
+        if (pad.inRunningLayout()) pads.push_back(&pad);
+    });
+    ASSERT_GE(pads.size(), c.stations) << "the level's stations are not all in the scene";
+
+    engine::Camera* camera = engine::Camera::main(world());
+    ASSERT_NE(camera, nullptr);
+    engine::Transform& eye = camera->object().transform();
+    const engine::Vec3 offset = eye.position() - player->transform().position();
+    MainCamera::Instance()->isAnimate = true;  // the test aims the camera
+    world().clock().SetTimeScale(0.f);
+    window->Attach(world());
+    ASSERT_TRUE(overlay->EnableDrawing());
+    world().FindByPath("HUD")->SetActive(false);
+
+    for (UnlockPad* pad : pads) {
+        engine::SceneObject& shown = OpenModel::Of(*pad);
+        SCOPED_TRACE(pad->object().path() + " showing " + shown.path());
+        EXPECT_FALSE(pad->isLock) << "the bought station loaded locked";
+        std::vector<engine::MeshRenderer*> parts;
+        shown.GetComponentsInChildren(parts);
+        engine::Vec3 centre{0};
+        for (const engine::MeshRenderer* part : parts)
+            centre += part->object().transform().position();
+        ASSERT_FALSE(parts.empty()) << "nothing of the bought station shows";
+        centre /= float(parts.size());
+        eye.SetPosition(centre + offset);
+        const Bitmap with = Draw();
+        ASSERT_EQ(ChangedPixels(with, Draw()), 0)
+            << "the picture changes while the game stands still";
+        shown.SetActive(false);
+        const Bitmap without = Draw();
+        shown.SetActive(true);
+        // At least a square of 32 pixels, a sixteenth of the screen's
+        // width: a station, not a speck.
+        EXPECT_GT(ChangedPixels(with, without), 32 * 32)
+            << "it is not drawn, or drawn only as a speck";
+    }
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelPictures,
     ::testing::Values(LevelCase{0,
                                 {{"Player", 1.2f},
                                  {"DeparturesTerminal/CheckInArea_1/CheckInCounter_1", 0.1f},
                                  {"DeparturesTerminal/CheckInArea_1/Sign", 1.75f},
-                                 {"Layout0/StartMoney/Cash_0", 0.1f}}},
+                                 {"Layout0/StartMoney/Cash_0", 0.1f}},
+                                9,
+                                9},
                       LevelCase{1,
                                 {{"Player", 1.2f},
                                  {"ArrivalsTerminal/ImmigrationArea_1/Immigration_1", 0.1f},
                                  {"ArrivalsTerminal/ImmigrationArea_1/Sign", 1.75f},
-                                 {"Layout1/StartMoney/Cash_0", 0.1f}}},
+                                 {"Layout1/StartMoney/Cash_0", 0.1f}},
+                                18,
+                                8},
                       LevelCase{2,
                                 {{"Player", 1.2f},
                                  {"DeparturesTerminal/CheckInArea_1/CheckInCounter_1", 0.1f},
-                                 {"Layout0/StartMoney/Cash_0", 0.1f}}},
+                                 {"Layout0/StartMoney/Cash_0", 0.1f}},
+                                9,
+                                9},
                       LevelCase{3,
                                 {{"Player", 1.2f},
                                  {"ArrivalsTerminal/ImmigrationArea_1/Immigration_1", 0.1f},
-                                 {"Layout1/StartMoney/Cash_0", 0.1f}}}),
+                                 {"Layout1/StartMoney/Cash_0", 0.1f}},
+                                18,
+                                8}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

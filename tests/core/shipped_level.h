@@ -7,27 +7,16 @@
 // without a save, as a crash would, and reopens the store from its file;
 // Relaunch() quits properly first.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/save_store.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/core/headless_host.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/tweens.h"
-#include "platform/data/pref_store.h"
 #include "platform/data/scene_manager.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
@@ -36,37 +25,13 @@
 #include "platform/services/services.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/rect_element.h"
+#include "support/save_folder_fixture.h"
 
-class ShippedLevel : public ::testing::Test {
+class ShippedLevel : public SaveFolderFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs of the same test in other trees apart.
-        std::string name = std::string("shipped_") + info->test_suite_name() + "_" + info->name() +
-                           "_" + std::to_string(::getpid());
-        std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        OpenStore();
-        RegisterAllComponents(registry);
-        oldSink = engine::SetLogSink([this](engine::LogLevel level, std::string_view m) {
-            if (level != engine::LogLevel::Info) problems.emplace_back(m);
-        });
-    }
-    void TearDown() override {
-        host.reset();
-        engine::Tweens::KillAll();
-        engine::SetLogSink(std::move(oldSink));
-        SaveStore::Uninstall();
-        store.reset();
-        std::filesystem::remove_all(folder);
-    }
-
     // The scene of `level` on the current save.
     void Launch(int level) {
-        host.reset();
-        engine::Tweens::KillAll();
+        DropHost();
         SaveStore::SetInt(PrefsKey::Level, level);
         host = std::make_unique<engine::HeadlessHost>();
         engine::World& w = host->world();
@@ -77,7 +42,7 @@ protected:
         overlay->SetScreenSize({540.f, 960.f});
         input = &w.AddSubsystem(std::make_unique<engine::Input>(w, overlay));
         w.AddSubsystem(engine::Audio::CreateSilent());
-        services = &w.AddSubsystem(std::make_unique<engine::Services>(folder, false));
+        services = &w.AddSubsystem(std::make_unique<engine::Services>(dir, false));
         scenes = &w.AddSubsystem(
             std::make_unique<engine::SceneManager>(w, registry, AIRPORT_SOURCE_DIR "/assets"));
         ASSERT_TRUE(scenes->LoadSceneList()) << scenes->error();
@@ -99,10 +64,8 @@ protected:
     // The game dies: nothing more is saved; the store is read back from its file.
     void Kill() {
         const int level = gm->customLevel;
-        host.reset();
-        engine::Tweens::KillAll();
-        SaveStore::Uninstall();
-        store.reset();
+        DropHost();
+        CloseStore();
         OpenStore();
         Launch(level);
     }
@@ -116,9 +79,6 @@ protected:
                                  R"({"Items": {"unlockMoney": 0, "isLock": false}})");
     }
 
-    engine::World& world() { return host->world(); }
-    void Step(int frames = 1) { host->StepFrames(frames); }
-    void StepSeconds(float s) { host->StepSeconds(s); }
     engine::Vec3 PlayerAt() const { return player->transform().position(); }
     void Stick(float h, float v) {
         input->InjectAxis(engine::Input::kHorizontal, h);
@@ -156,24 +116,12 @@ protected:
         return SteerTo(player->transform(), to, reach);
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<engine::PrefStore> store;
-    engine::ComponentRegistry registry;
-    std::unique_ptr<engine::HeadlessHost> host;
     engine::Overlay* overlay = nullptr;
     engine::Input* input = nullptr;
     engine::Services* services = nullptr;
     engine::SceneManager* scenes = nullptr;
-    engine::LogSink oldSink;
-    std::vector<std::string> problems;
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
     UpgradeManager* upgrades = nullptr;
     engine::SceneObject* player = nullptr;
-
-private:
-    void OpenStore() {
-        store = std::make_unique<engine::PrefStore>(folder / "prefs.db");
-        SaveStore::Install(store.get(), nullptr);
-    }
 };

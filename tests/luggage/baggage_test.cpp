@@ -125,6 +125,25 @@ TEST_F(BaggageTest, TheFirstSuitcaseThatTouchesATravellerIsItsAndItPaysAtItsPlac
     EXPECT_EQ(claim->_MoneyStackers[static_cast<size_t>(1 - place)]->moneyCount, 0);
 }
 
+// Travellers cross the claim on their way to the cafe's queue or its waiting
+// area; one taking a suitcase there would be sent on and leave that queue
+// waiting for it for good. Only a traveller at a place takes one.
+TEST_F(BaggageTest, ATravellerPassingTheCarouselTakesNoSuitcase) {
+    Load();
+    claim->BaggageUnlock();
+    // Standing at a place's spot beside the belt, holding no place.
+    Traveller& passer = Arrival(claim->travellerPos[3]->position());
+    claim->OnPuttingLauggage(Suitcase(claim->transform().position() + engine::Vec3(-5, 1, -1)));
+    StepSeconds(25.f);
+    EXPECT_FALSE(passer.isLauggageRecieve) << "took a suitcase without holding a place";
+    EXPECT_EQ(passer.lauggage, nullptr);
+    Traveller& placed = *AtPlaces(1).front();
+    ASSERT_TRUE(StepUntil([&] { return placed.isLauggageTaken; }, 30.f))
+        << "the suitcase never reached the traveller at its place";
+    EXPECT_EQ(claim->luggageTraveller.size() + taxi.received.size() + dutyFree.received.size(), 1u)
+        << "only the placed traveller is sent on";
+}
+
 struct LeaveCase {
     const char* name;
     // Travellers at the claim: the places fill first, the rest wait.

@@ -6,22 +6,16 @@
 // Input. Restart() throws the world away and builds it again on the same
 // store, as relaunching the level does.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/save_store.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
 #include "platform/animation/animator.h"
-#include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
-#include "platform/data/pref_store.h"
 #include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
@@ -32,34 +26,15 @@
 #include "player/money.h"
 #include "player/player.h"
 #include "player/pool_manager.h"
+#include "support/save_folder_fixture.h"
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public SaveFolderFixture {
 public:
     static constexpr int kMoneyPrice = 5;
     static constexpr int kGoldPrice = 20;
     static constexpr int kStarterPiles = 10;
 
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("player_test_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-        SaveStore::Install(store.get(), nullptr);
-    }
-    void TearDown() override {
-        host.reset();
-        SaveStore::Uninstall();
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-
-    engine::World& world() { return host->world(); }
-    void Step(int frames = 1) { host->StepFrames(frames); }
-    void StepSeconds(float s) { host->StepSeconds(s); }
-
     // The managers of a level; the saved Level key picks the level.
     void Build(int savedLevel = 0, int playerCapacity = 5) {
         engine::Tweens::KillAll();
@@ -165,9 +140,6 @@ protected:
         return p;
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PrefStore> store;
-    std::unique_ptr<engine::HeadlessHost> host;
     engine::Input* input = nullptr;
     engine::SceneObject* starters = nullptr;
     UIManager* ui = nullptr;

@@ -5,58 +5,32 @@
 // sealed save store in a temporary folder. Restart() flushes the store and loads the scene
 // again on it, as relaunching the game does.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "ads/ad_handler.h"
 #include "ads/ad_manager.h"
-#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/save_store.h"
 #include "core/ui_manager.h"
-#include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/tweens.h"
-#include "platform/data/component_registry.h"
-#include "platform/data/pref_store.h"
 #include "platform/data/scene_loader.h"
-#include "platform/data/secure_store.h"
-#include "platform/data/store_key.h"
 #include "platform/services/services.h"
 #include "stations/check_in_counter.h"
 #include "stations/test_station.h"
+#include "support/save_folder_fixture.h"
 
-class PadFixture : public ::testing::Test {
+class PadFixture : public SaveFolderFixture {
 protected:
+    PadFixture() : SaveFolderFixture(true) {}
+
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("pad_test_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-        sealed =
-            std::make_unique<engine::SecureStore>(store->database(), engine::StoreKey::Generate());
-        SaveStore::Install(store.get(), sealed.get());
-        RegisterAllComponents(registry);
+        SaveFolderFixture::SetUp();
         registry.Register<TestStation>();
         Load();
     }
-    void TearDown() override {
-        host.reset();
-        engine::Tweens::KillAll();
-        SaveStore::Uninstall();
-        sealed.reset();
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
 
     void Load() {
-        host.reset();
-        engine::Tweens::KillAll();
+        DropHost();
         host = std::make_unique<engine::HeadlessHost>();
         services = &world().AddSubsystem(std::make_unique<engine::Services>(dir, false));
         engine::SceneLoader loader(registry, std::string(AIRPORT_SOURCE_DIR) + "/tests/fixtures");
@@ -108,19 +82,11 @@ protected:
         engine::SceneObject* o = world().FindByPath(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    engine::World& world() { return host->world(); }
-    void Step(int frames = 1) { host->StepFrames(frames); }
-    void StepSeconds(float s) { host->StepSeconds(s); }
     void PlaceOn(const UnlockPad& pad, engine::Vec3 offset = engine::Vec3(0)) {
         player->transform().SetPosition(pad.transform().position() + offset);
     }
     void StepOff() { player->transform().SetPosition({0.f, 0.f, -30.f}); }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PrefStore> store;
-    std::unique_ptr<engine::SecureStore> sealed;
-    engine::ComponentRegistry registry;
-    std::unique_ptr<engine::HeadlessHost> host;
     engine::Services* services = nullptr;
     UIManager* ui = nullptr;
     GameManager* gm = nullptr;

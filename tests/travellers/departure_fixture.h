@@ -7,34 +7,15 @@
 // in a temporary folder. Counter and scanner start unlocked; the player
 // stands away from both. Load() again on the same store is a relaunch.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "core/all_components.h"
 #include "core/game_manager.h"
 #include "core/prefs_key.h"
-#include "core/save_store.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
 #include "luggage/laggage_car.h"
 #include "luggage/luggage_helper.h"
-#include "platform/core/headless_host.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/tweens.h"
-#include "platform/data/component_registry.h"
-#include "platform/data/pref_store.h"
-#include "platform/data/scene_loader.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
@@ -42,63 +23,30 @@
 #include "player/player.h"
 #include "stations/check_in_counter.h"
 #include "stations/security_scanner.h"
+#include "support/save_folder_fixture.h"
 #include "travellers/air_plane.h"
 #include "travellers/bus_stop.h"
 #include "travellers/traveller.h"
 #include "travellers/traveller_manager.h"
 
-class DepartureFixture : public ::testing::Test {
+class DepartureFixture : public SaveFolderFixture {
 public:
     static constexpr int kMoneyPrice = 5;
     static constexpr int kGoldPrice = 20;
 
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        // The process id keeps runs in other checkouts from sharing the folder.
-        dir = std::filesystem::temp_directory_path() /
-              ("departure_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-        SaveStore::Install(store.get(), nullptr);
-        RegisterAllComponents(registry);
-        oldSink = engine::SetLogSink([this](engine::LogLevel level, std::string_view m) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(m);
-        });
-    }
-    void TearDown() override {
-        host.reset();
-        engine::Tweens::KillAll();
-        engine::SetLogSink(std::move(oldSink));
-        SaveStore::Uninstall();
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-
     // Starts the level on the current save. `tutorialDone` saves the flag
     // that the level's one upgrade-tutorial pause has been had.
     void Load(int level = 0, bool tutorialDone = true, uint64_t seed = 1) {
-        host.reset();
-        engine::Tweens::KillAll();
+        DropHost();
         SaveStore::SetInt(PrefsKey::Level, level);
         if (tutorialDone) SaveStore::SetBool(PrefsKey::TutorialComplete, true);
         if (before) before();
-        host = std::make_unique<engine::HeadlessHost>(seed);
-        engine::GameRandom().Seed(seed);
+        NewHost(seed);
         engine::World& w = world();
         w.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
         navigation = &w.AddSubsystem(std::make_unique<engine::Navigation>());
-        // The fixture lies outside the asset root; its templates are the shipped ones.
-        std::ifstream file(AIRPORT_SOURCE_DIR "/tests/fixtures/departure.json");
-        ASSERT_TRUE(file) << "tests/fixtures/departure.json is missing";
-        const std::string text((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-        engine::SceneLoader loader(registry, AIRPORT_SOURCE_DIR "/assets");
-        w.AdoptAll(loader.LoadText(text, "departure.json").roots);
+        AdoptFixture("departure.json");
         ASSERT_TRUE(navigation->Build(w)) << navigation->lastError();
         Step();
         gm = GameManager::Instance();
@@ -120,19 +68,6 @@ protected:
         StepSeconds(0.2f);
     }
 
-    template <class T>
-    T* Find(const char* path) {
-        engine::SceneObject* o = world().FindByPath(path);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
-    engine::World& world() { return host->world(); }
-    void Step(int frames = 1) { host->StepFrames(frames); }
-    void StepSeconds(float s) { host->StepSeconds(s); }
-    // Steps until `done` holds; false after `seconds` without.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        return host->StepUntil(done, static_cast<int>(seconds * 60.f));
-    }
-
     void PlayerAt(const engine::Vec3& at) {
         player->transform().SetPosition(at);
         Step(2);
@@ -152,9 +87,6 @@ protected:
         t._StopPoints = stop;
         t.isPlayingPs = false;
     }
-    static float Flat(const engine::Vec3& a, const engine::Vec3& b) {
-        return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-    }
     // The player's service spot at the counter.
     void PlayerAtCounter() { PlayerAt(counter->transform().position() + engine::Vec3(0, 0, 0.5f)); }
     // Beside the scanner's stock, in its picking area.
@@ -169,14 +101,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PrefStore> store;
-    engine::ComponentRegistry registry;
-    engine::LogSink oldSink;
-    std::vector<std::string> errors;
     // Runs on the save store just before the world is made (a test's save).
     std::function<void()> before;
-    std::unique_ptr<engine::HeadlessHost> host;
     engine::Navigation* navigation = nullptr;
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;

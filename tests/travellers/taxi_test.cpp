@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,36 @@ TEST_F(TaxiTest, APassengerGetsInCountsAsLeftPaysAndIsDrivenAway) {
     EXPECT_NEAR(rank->pathFollower->percent, 0.5f, 1e-3f) << "an empty line keeps the car waiting";
     EXPECT_EQ(baggage->luggageTaken, left + 1);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Travellers brush past the waiting car on their way to the line or the
+// exit; only the one it called gets in and counts. A line member taken in
+// out of turn would lose its volume, and the car would wait for it for good.
+TEST_F(TaxiTest, OnlyThePassengerTheCarCalledGetsIn) {
+    Open();
+    ASSERT_TRUE(
+        StepUntil([&] { return std::abs(rank->pathFollower->percent - 0.5f) < 1e-3f; }, 20.f));
+    const std::vector<Traveller*> two = Queue(2);
+    ASSERT_TRUE(StepUntil([&] { return rank->sittedTraveller != nullptr; }, 20.f));
+    Traveller* called = rank->sittedTraveller;
+    Traveller* next = called == two[0] ? two[1] : two[0];
+    const int left = baggage->luggageTaken;
+
+    const engine::Vec3 car = rank->taxiModel->transform().position();
+    Traveller& passer = Make(car);
+    next->agent->Warp(car);
+    next->transform().SetPosition(car);
+    Step(3);
+    EXPECT_FALSE(passer.isTaxiSit);
+    EXPECT_FALSE(next->isTaxiSit);
+    EXPECT_EQ(baggage->luggageTaken, left);
+
+    ASSERT_TRUE(StepUntil([&] { return called->isTaxiSit; }, 40.f));
+    EXPECT_EQ(baggage->luggageTaken, left + 1);
+    ASSERT_TRUE(StepUntil([&] { return next->isTaxiSit; }, 60.f))
+        << "the next one in the line is called and gets in on the car's return";
+    EXPECT_EQ(baggage->luggageTaken, left + 2);
+    EXPECT_EQ(next->object().parent(), rank->sitPos->parent());
 }
 
 TEST_F(TaxiTest, TheUnlockCountsWithTheCarParkAndALoadedOpenRankSendsItsCar) {

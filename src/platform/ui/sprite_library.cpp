@@ -205,6 +205,52 @@ SpritePixels GoldStar() {
     });
 }
 
+// The HUD's sound and vibration switches: white pictograms tinted by the
+// image colour; "slash" is laid over either for the off state.
+SpritePixels Speaker() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A box and its cone on the left, two sound waves to the right.
+        const float box = BoxDistance(p, {-0.62f, 0.f}, {0.16f, 0.24f}, 0.05f);
+        const float coneHalf = 0.24f + (p.x + 0.5f) * 0.75f;
+        const float cone = std::max(std::abs(p.y) - coneHalf, std::abs(p.x + 0.3f) - 0.26f);
+        float shape = std::min(box, cone);
+        const Vec2 o{-0.1f, 0.f};
+        const float r = glm::length(p - o);
+        const bool right = p.x > o.x + 0.05f && std::abs(p.y) < (p.x - o.x) * 1.25f;
+        for (float wave : {0.42f, 0.72f})
+            if (right) shape = std::min(shape, std::abs(r - wave) - 0.07f);
+        return Rgba{1, 1, 1, Cover(shape / t)};
+    });
+}
+
+SpritePixels Vibrate() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A phone outline with a screen, and two buzz marks on each side.
+        const float phone = std::abs(BoxDistance(p, {0.f, 0.f}, {0.3f, 0.62f}, 0.12f)) - 0.07f;
+        const float button = glm::length(p - Vec2(0.f, -0.46f)) - 0.06f;
+        float shape = std::min(phone, button);
+        for (float side : {-1.f, 1.f})
+            for (float x : {0.5f, 0.7f}) {
+                const float len = x < 0.6f ? 0.32f : 0.2f;
+                shape = std::min(shape, BoxDistance(p, {side * x, 0.f}, {0.05f, len}, 0.05f));
+            }
+        return Rgba{1, 1, 1, Cover(shape / t)};
+    });
+}
+
+SpritePixels Slash() {
+    return Paint(128, [](Vec2 p, float t) {
+        // A red bar from the upper left to the lower right with a white rim.
+        const Vec2 n = glm::normalize(Vec2(1.f, 1.f));
+        const float along = std::abs(p.x - p.y) * 0.7071f;
+        const float bar = std::max(std::abs(glm::dot(p, n)) - 0.08f, along - 0.8f);
+        Rgba c{0, 0, 0, 0};
+        Over(c, {1, 1, 1, 1}, Cover((bar - 0.06f) / t));
+        Over(c, {0.86f, 0.18f, 0.2f, 1}, Cover(bar / t));
+        return c;
+    });
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() {
@@ -218,6 +264,9 @@ SpriteLibrary::SpriteLibrary() {
     sprites_["aeroplane"] = Aeroplane();
     sprites_["goldStar"] = GoldStar();
     sprites_["star"] = Star();
+    sprites_["speaker"] = Speaker();
+    sprites_["vibrate"] = Vibrate();
+    sprites_["slash"] = Slash();
 }
 
 const SpritePixels* SpriteLibrary::Find(std::string_view name) const {

@@ -3,11 +3,12 @@
 // Built in: "circle" (a disc), "ring" (a circle outline), "coin" (a gold
 // coin), "arrow" (pointing up), "play" (a triangle pointing right, the
 // advert mark), "roundedRect" (sliceable, border 24 texels), "star" (the
-// level-complete stars), and the reward pictures "suitcase", "aeroplane" and
-// "goldStar". Shapes other than the coin and the pictures are white with soft
-// edges so an Image's colour tints them. More sprites can be added at run
-// time; the painter notices
-// the change (version) and rebuilds its texture atlas.
+// level-complete stars), "speaker" and "vibrate" (the switches' pictograms),
+// "slash" (a red bar laid over a switch that is off), and the reward pictures
+// "suitcase", "aeroplane" and "goldStar". Shapes other than the coin, the
+// slash and the pictures are white with soft edges so an Image's colour tints
+// them. More sprites can be added at run time; the painter notices the change
+// (version) and rebuilds its texture atlas.
 //
 // The Overlay owns the library; the library owns the pixels.
 
