@@ -9,9 +9,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return owner_->childCount(); }
+int Transform::childCount() const {
+    return owner_->childCount();
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->child(index).transform(); }
+Transform& Transform::GetChild(int index) const {
+    return owner_->child(index).transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* o = owner_->FindChild(path);
@@ -26,6 +30,10 @@ void Transform::MarkDirty() {
     // headless run) stops here.
     if (dirty_) return;
     dirty_ = true;
+    // Children nobody has read since this pose was last marked are stale
+    // already; a posed figure's parts then cost no walk over their meshes.
+    if (!childRead_) return;
+    childRead_ = false;
     for (int i = 0; i < owner_->childCount(); ++i) owner_->child(i).transform().MarkDirty();
 }
 
@@ -57,6 +65,7 @@ const Mat4& Transform::localToWorld() const {
         const Transform* p = parent();
         world_ = p ? p->localToWorld() * local : local;
         dirty_ = false;
+        if (p) p->childRead_ = true;
     }
     return world_;
 }
@@ -117,12 +126,16 @@ void Transform::Rotate(const Vec3& euler, bool inWorldSpace) {
         SetLocalRotation(localRotation_ * r);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * Vec4(p, 1));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(worldToLocal() * Vec4(p, 1));
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorld() * Vec4(v, 0));
+}
 
 }  // namespace engine

@@ -88,6 +88,9 @@ private:
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    // Whether a child's world pose was computed since this one was last
+    // marked: while false every child is stale, and MarkDirty stops here.
+    mutable bool childRead_ = false;
     uint64_t version_ = 0;
 };
 

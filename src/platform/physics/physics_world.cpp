@@ -92,6 +92,7 @@ struct ColliderProxy {
     ColliderGeometry local;  // fields seen at the last sync
     ColliderGeometry world;  // world shape at the last sync
     Bounds bounds;           // of `world`
+    Bounds filed;            // the box the broadphase holds: `bounds` and some room
     uint64_t version = 0;    // transform version at the last sync
     uint64_t movedStep = UINT64_MAX;
     bool moved = false;
@@ -138,6 +139,20 @@ int FilterMask(bool trigger) {
 }
 
 constexpr float kBroadphaseLead = 0.5f;
+
+// A moved collider is filed with the broadphase in a box this share of its
+// half size larger all round (at most kMaxFileRoom), and filed again only
+// once it leaves that box: a walker costs the tree a visit every few steps.
+// Pairs and queries test the exact shapes after the boxes, so a larger box
+// changes nothing but how many candidates they look at.
+constexpr float kFileRoom = 0.5f;
+constexpr float kMaxFileRoom = 0.3f;
+
+bool Inside(const Bounds& inner, const Bounds& outer) {
+    const Vec3 d = glm::abs(inner.center - outer.center);
+    return d.x + inner.extents.x <= outer.extents.x && d.y + inner.extents.y <= outer.extents.y &&
+           d.z + inner.extents.z <= outer.extents.z;
+}
 
 // Room for this many trigger pairs' contact manifolds and algorithms before
 // Bullet allocates more one by one; its default of 4096 each is 4.4 MB.
@@ -204,7 +219,17 @@ struct PhysicsWorld::Impl {
             p.object.setCollisionShape(p.shape.get());
         }
         p.object.setWorldTransform(ToBt(world.position, world.rotation));
-        if (p.object.getBroadphaseHandle()) collision.updateSingleAabb(&p.object);
+        if (p.object.getBroadphaseHandle() && (reshape || !Inside(p.bounds, p.filed))) File(p);
+    }
+
+    // Hands the broadphase a box around the collider with room to move in.
+    void File(ColliderProxy& p) {
+        const Vec3 e = p.bounds.extents;
+        const float room = std::min(kMaxFileRoom, kFileRoom * std::max({e.x, e.y, e.z}));
+        p.filed.center = p.bounds.center;
+        p.filed.extents = e + Vec3(room);
+        broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(p.filed.min()),
+                           ToBt(p.filed.max()), &dispatcher);
     }
 
     // Files a collider whose trigger flag changed under its new filter; its
@@ -214,6 +239,7 @@ struct PhysicsWorld::Impl {
         if (!p.object.getBroadphaseHandle()) return;
         collision.removeCollisionObject(&p.object);
         collision.addCollisionObject(&p.object, FilterGroup(p.trigger), FilterMask(p.trigger));
+        p.filed = p.bounds;
     }
 
     void SyncAll() {
@@ -481,6 +507,8 @@ void PhysicsWorld::Register(Collider& c) {
     impl_->Sync(*proxy);
     impl_->collision.addCollisionObject(&proxy->object, FilterGroup(proxy->trigger),
                                         FilterMask(proxy->trigger));
+    // Filed at its own box: only a collider that moves needs room.
+    proxy->filed = proxy->bounds;
     c.physics_ = this;
     c.proxy_ = proxy.get();
     impl_->proxies.push_back(std::move(proxy));
@@ -535,7 +563,8 @@ int PhysicsWorld::triggerPairCount() const {
 
 void PhysicsWorld::OnPhysicsStep(World&, float dt) {
     ++impl_->step;
-    impl_->SyncAll();
+    // The scope below syncs every collider first, unless one is held open.
+    if (impl_->syncHolds > 0) impl_->SyncAll();
     {
         // Body moves run no game code. Only a body that sweeps needs the
         // bodies moved before it synced; the rest sync once, afterwards.

@@ -13,13 +13,15 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 
 TEST(MathConventions, YawPitchRollFollowTheEngineAxes) {
-    // Positive yaw turns +z toward +x; positive pitch tips +z down; positive roll turns +x toward +y.
+    // Positive yaw turns +z toward +x; positive pitch tips +z down; positive roll turns +x toward
+    // +y.
     ExpectNear(QuatFromEuler({0, 90, 0}) * kForward, {1, 0, 0});
     ExpectNear(QuatFromEuler({90, 0, 0}) * kForward, {0, -1, 0});
     ExpectNear(QuatFromEuler({0, 0, 90}) * kRight, {0, 1, 0});
     // Roll applies first, then pitch, then yaw.
     const Quat q = QuatFromEuler({30, 45, 60});
-    const Quat manual = QuatFromEuler({0, 45, 0}) * QuatFromEuler({30, 0, 0}) * QuatFromEuler({0, 0, 60});
+    const Quat manual =
+        QuatFromEuler({0, 45, 0}) * QuatFromEuler({30, 0, 0}) * QuatFromEuler({0, 0, 60});
     EXPECT_LT(AngleBetween(q, manual), 1e-3f);
 }
 
@@ -64,6 +66,46 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
 
     child.transform().SetPosition({10, 5, 0});
     ExpectNear(child.transform().localPosition(), {0, 2.5f, 0});
+}
+
+// World poses are cached and marked stale lazily; whatever was or was not
+// read in between, a read gives the pose of the moves so far, and a pose
+// that moved (itself or by an ancestor) shows a new version.
+TEST_F(TransformTest, CachedWorldPosesFollowEveryMoveWhateverWasReadBetween) {
+    SceneObject& root = world.CreateObject("Root");
+    SceneObject& joint = world.CreateObject("Joint", &root);
+    SceneObject& hand = world.CreateObject("Hand", &joint);
+    joint.transform().SetLocalPosition({0, 1, 0});
+    hand.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(hand.transform().position(), {0, 1, 1});
+
+    root.transform().SetLocalPosition({5, 0, 0});
+    // Only the joint is read, so the hand stays stale below it...
+    ExpectNear(joint.transform().position(), {5, 1, 0});
+    // ...while the joint moves again and the root once more.
+    joint.transform().SetLocalPosition({0, 2, 0});
+    root.transform().SetLocalPosition({6, 0, 0});
+    ExpectNear(hand.transform().position(), {6, 2, 1});
+    ExpectNear(joint.transform().position(), {6, 2, 0});
+
+    // Read all, then move a parent read only through its child.
+    uint64_t seen = hand.transform().version();
+    joint.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NE(hand.transform().version(), seen);
+    ExpectNear(hand.transform().position(), {7, 2, 0});
+    seen = hand.transform().version();
+    root.transform().SetLocalPosition({0, 0, 0});
+    EXPECT_NE(hand.transform().version(), seen);
+    ExpectNear(hand.transform().position(), {1, 2, 0});
+
+    // A child taken over by a parent whose children were never read.
+    SceneObject& other = world.CreateObject("Other");
+    other.transform().SetLocalPosition({0, 0, 10});
+    ExpectNear(other.transform().position(), {0, 0, 10});
+    hand.SetParent(&other, false);
+    ExpectNear(hand.transform().position(), {0, 0, 11});
+    other.transform().SetLocalPosition({0, 0, 20});
+    ExpectNear(hand.transform().position(), {0, 0, 21});
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {

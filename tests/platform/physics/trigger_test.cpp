@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 
 namespace engine::test {
@@ -74,6 +76,37 @@ TEST_F(TriggerTest, ChildOfAMoverCountsAsMoving) {
     Steps(1);
     EXPECT_EQ(loadLog.log, (std::vector<std::string>{"enter:Pad"}));
     EXPECT_EQ(padLog->Count("enter:Load"), 1);
+}
+
+TEST_F(TriggerTest, AMoverCreepingInAndOutNotifiesWhenTheShapesTouchAndQueriesSeeTheShape) {
+    // A kinematic ball crossing the pad's west face (x = -1) two centimetres
+    // a step to x = -1.1 and back: in from x = -1.3, out again past it.
+    SceneObject& ball = Object("Ball", Vec3(-2.5f, 0.5f, 0));
+    ball.AddComponent<RigidBody>().isKinematic = true;
+    ball.AddComponent<SphereCollider>().radius = 0.3f;
+    auto& ballLog = ball.AddComponent<PhysicsRecorder>();
+    float enteredAt = 0, leftAt = 0;
+    for (int i = 0; i <= 140; ++i) {
+        const float x = -2.5f + 0.02f * float(std::min(i, 140 - i));
+        ball.transform().SetPosition(Vec3(x, 0.5f, 0));
+        const size_t before = ballLog.Transitions().size();
+        Steps(1);
+        if (ballLog.Transitions().size() == before) continue;
+        (before == 0 ? enteredAt : leftAt) = x;
+    }
+    EXPECT_EQ(ballLog.Transitions(), (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+    EXPECT_NEAR(enteredAt, -1.3f, 0.021f);
+    EXPECT_NEAR(leftAt, -1.3f, 0.021f);
+    EXPECT_LT(leftAt, -1.3f);
+    // Rays a little beside the ball miss it; one through it hits its surface.
+    ball.transform().SetPosition(Vec3(-3, 0.5f, 3));
+    Steps(1);
+    EXPECT_FALSE(physics.Raycast(Vec3(-3.35f, 0.5f, 0), Vec3(0, 0, 1), 10));
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(-3, 0.5f, 0), Vec3(0, 0, 1), 10, hit));
+    EXPECT_EQ(&hit.collider->object(), &ball);
+    EXPECT_NEAR(hit.distance, 2.7f, 1e-3f);
+    EXPECT_TRUE(physics.OverlapSphere(Vec3(-3, 0.5f, 3.5f), 0.15f).empty());
 }
 
 TEST_F(TriggerTest, SolidPairsAndSameObjectPairsNeverNotify) {
