@@ -35,7 +35,7 @@ void PrintTo(const ArrivalCase& c, std::ostream* os) {
 
 class ArrivalFlight : public FlightFixture, public ::testing::WithParamInterface<ArrivalCase> {
 protected:
-    static constexpr int kFlight = 12;
+    static constexpr int kFlight = 24;
 
     // Every station of the arrival road bought, the desk with its officer.
     static void SaveRoadOpen() {

@@ -109,6 +109,10 @@ private:
         // that pushes through whatever holds the agent up.
         float stalledFor = 0;
         float pushFor = 0;
+        // Crowd position at the previous parameter sync: how far the agent
+        // really got (its velocity may be full while a wall or a neighbour
+        // holds it in place).
+        Vec3 syncedAt{0};
         bool warnedNoNavigation = false;
         Vec3 destination{0};
         Vec3 written{0};  // world position last written (or joined at)

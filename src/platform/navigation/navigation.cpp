@@ -446,12 +446,18 @@ void Navigation::SyncParameters(NavAgent& agent, float dt) {
     // Steering around others can deadlock (walking head-on at someone who
     // stands still): an agent held far below its speed for a while walks
     // straight for a moment, and the crowd's overlap push moves the other aside.
+    // Held is what it really covers: two pressed into each other at a corner
+    // keep their full velocity and do not move at all.
     const bool walking = !stopped && !braking && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
     const bool arriving = NearPathEnd(*ag, agent.radius * kArrivalRadii);
     NavAgent::Runtime& rt = agent.rt_;
+    const Vec3 at = V(ag->npos);
+    const float moved = dt > 0 ? glm::distance(at, rt.syncedAt) / dt : agent.speed;
+    rt.syncedAt = at;
+    const float pace = std::min(dtVlen(ag->vel), moved);
     if (rt.pushFor > 0) {
         rt.pushFor -= dt;
-    } else if (walking && !arriving && dtVlen(ag->vel) < kStallSpeedRatio * agent.speed) {
+    } else if (walking && !arriving && pace < kStallSpeedRatio * agent.speed) {
         rt.stalledFor += dt;
         if (rt.stalledFor > kStallSeconds) {
             rt.stalledFor = 0;
@@ -463,10 +469,15 @@ void Navigation::SyncParameters(NavAgent& agent, float dt) {
     // Standing, arriving and pushing agents do not steer; the others avoid each other.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (walking && !arriving && rt.pushFor <= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // A pushing agent looks at nobody, so nobody holds it back: two pushing
+    // into each other (both stalled, at a corner both round) would otherwise
+    // hold each other where they stand for good. Others still make way.
+    if (rt.pushFor > 0) p.collisionQueryRange = 0;
     p.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceQuality_);
     const dtCrowdAgentParams& q = ag->params;
     if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
         p.maxSpeed != q.maxSpeed || p.updateFlags != q.updateFlags ||
+        p.collisionQueryRange != q.collisionQueryRange ||
         p.obstacleAvoidanceType != q.obstacleAvoidanceType)
         crowd_->updateAgentParameters(idx, &p);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "nav_world.h"
@@ -99,6 +100,46 @@ TEST_F(NavAgentTest, WalkerGetsPastSomeoneStandingInItsWay) {
     EXPECT_TRUE(host.StepUntil([&] { return standing.remainingDistance() < 0.1f; }, 10 * 60))
         << "the one pushed aside goes back to its place";
 }
+
+struct CornerCase {
+    const char* name;
+    // Where the one coming round from the north starts (x -4), and where the
+    // one going north along the same side starts (z -3.2).
+    float northZ;
+    float southX;
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CornerTest : public NavAgentTest, public ::testing::WithParamInterface<CornerCase> {};
+
+// Two rounding a box's corner toward each other meet there pressed together:
+// both keep their full velocity, neither moves, and only what they really
+// cover shows them stalled, so that they push on past each other.
+TEST_P(CornerTest, TwoMeetingAtACornerBothGetThere) {
+    Obstacle(Vec3(0), Vec3(6, 1, 4));
+    BuildOrFail();
+    NavAgent& round = Agent(Vec3(-4, 0, GetParam().northZ), "Round");
+    NavAgent& north = Agent(Vec3(GetParam().southX, 0, -3.2f), "North");
+    ASSERT_TRUE(round.SetDestination(Vec3(-1.1f, 0, -2.5f)));
+    ASSERT_TRUE(north.SetDestination(Vec3(-4.5f, 0, 5)));
+    EXPECT_TRUE(host.StepUntil(
+        [&] {
+            return !round.pathPending() && !north.pathPending() &&
+                   round.remainingDistance() < 0.1f && north.remainingDistance() < 0.1f;
+        },
+        40 * 60))
+        << "held at " << round.transform().position().x << ", " << round.transform().position().z
+        << " and " << north.transform().position().x << ", " << north.transform().position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, CornerTest,
+                         ::testing::Values(CornerCase{"Near", 1, -0.5f}, CornerCase{"Mid", 2, 0},
+                                           CornerCase{"Far", 3, 1.5f},
+                                           CornerCase{"Farthest", 4, 2.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavAgentTest, HiddenObjectsAgentLeavesTheCrowd) {
     NavAgent& a = Agent(Vec3(-10, 0, 0));
