@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/autopilot_goal.h"
 #include "app/autopilot_sight.h"
@@ -47,11 +49,16 @@ public:
 
 private:
     std::unique_ptr<Goal> Choose() const;
+    // Whether the planner leaves `target` alone now: a goal about it timed
+    // out or failed not long ago.
+    bool Shunned(const void* target, float now) const;
     void Begin(std::unique_ptr<Goal> goal, float now);
 
     engine::World& world_;
     Settings settings_;
     Steering steering_;
+    Catalogue catalogue_;
+    float lastCatalogue_ = -1e9f;
     Sight sight_;
     std::unique_ptr<Goal> goal_;
     float goalStart_ = 0.f;
@@ -61,6 +68,14 @@ private:
     int lookedAtScene_ = -1;
     // When the upgrade box last turned the bot away.
     float upgradeRefused_ = -1e9f;
+    // The car's load when the running goal began, and when a car trip last
+    // came back as loaded as it left.
+    int goalStartLoad_ = 0;
+    // The most passengers the bus held during the running goal.
+    int tripMaxLoad_ = 0;
+    float tripRefused_ = -1e9f;
+    // Targets left alone until the time beside them.
+    std::vector<std::pair<const void*, float>> shunned_;
 };
 
 }  // namespace app

@@ -27,10 +27,16 @@ public:
 
     const std::string& name() const { return name_; }
     float timeout() const { return timeout_; }
+    // The station, tray or pad the goal is about (null for none), so the
+    // planner can leave one alone for a while that the goal could not do.
+    const void* target() const { return target_; }
 
     // One frame. `sight` is the latest look, with the player's position of
     // this frame; `elapsed` the game seconds since the goal began.
     virtual Status Step(const Sight& sight, Steering& steering, float elapsed) = 0;
+
+protected:
+    const void* target_ = nullptr;
 
 private:
     std::string name_;
@@ -47,6 +53,20 @@ std::unique_ptr<Goal> PayPad(const Sight::Pad& pad);
 std::unique_ptr<Goal> BuyUpgrade(int entry);
 // Taps an overlay button once it shows (the level-complete control, GET OUT).
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button);
+// Stands at an open desk's spot: serving the queue without a clerk, and
+// collecting the notes on it either way.
+std::unique_ptr<Goal> WorkDesk(const Sight::Desk& desk);
+// Stands in a scanner's picking area until the stack is full (or the car's
+// room is taken up) or the stock is empty.
+std::unique_ptr<Goal> PickSuitcases(const Sight::Stock& stock);
+// Walks into the parked luggage car until the carried stack is handed over.
+std::unique_ptr<Goal> LoadCar();
+// Gets into a vehicle, drives it to its pickup zone and waits there while
+// the load comes aboard (unless it was loaded before: the car on
+// departures), drives to its drop zone and waits while the load leaves,
+// drives back to where it parks and gets out. `bus` picks the bus, else the
+// luggage car.
+std::unique_ptr<Goal> DriveVehicle(bool bus, bool pickupFirst);
 // Lets go of the stick for a while.
 std::unique_ptr<Goal> Wait(float seconds);
 

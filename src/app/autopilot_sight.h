@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 
 namespace engine {
 class Button;
@@ -19,8 +20,12 @@ class Collider;
 class RectElement;
 class World;
 }  // namespace engine
+class Bus;
 class LaggageCar;
+class Money;
 class MoneyStacker;
+class SecurityScanner;
+class StaffedDesk;
 class UnlockPad;
 class Vehical;
 
@@ -31,6 +36,9 @@ struct Sight {
     struct Spot {
         engine::Vec3 at{0.f};
         engine::Vec3 extents{0.f};
+        // The volume itself, for its true shape (a turned box's bounds are
+        // wider than the box).
+        const engine::Collider* volume = nullptr;
         // Whether a point stands inside it, seen from above.
         bool Holds(const engine::Vec3& point, float margin = 0.f) const;
     };
@@ -43,6 +51,32 @@ struct Sight {
         UnlockPad* pad = nullptr;
         Spot spot;  // the half that takes money
         int price = 0;
+    };
+    // An open desk: where the player serves (without a clerk) and where the
+    // notes are collected, who queues and what lies on it.
+    struct Desk {
+        StaffedDesk* desk = nullptr;
+        Spot serve;
+        bool clerk = false;
+        int queue = 0;
+        int notes = 0;
+    };
+    // A scanner's stock of suitcases and where the player picks them.
+    struct Stock {
+        SecurityScanner* scanner = nullptr;
+        Spot pick;
+        int suitcases = 0;
+    };
+    // A bought vehicle: where it is, its load, where it loads from the
+    // player, its two zones and where it parks.
+    struct Vehicle {
+        Vehical* vehicle = nullptr;
+        engine::Vec3 at{0.f};
+        int load = 0;
+        int capacity = 0;
+        Spot handOver;  // the car's volume that takes the player's stack
+        Spot pickup, drop;
+        engine::Vec3 home{0.f};
     };
     struct Upgrade {
         int entry = 0;
@@ -64,6 +98,26 @@ struct Sight {
     std::vector<engine::Vec3> cash;
     std::vector<Tray> trays;
     std::vector<Pad> pads;
+    std::vector<Desk> desks;
+    std::vector<Stock> stocks;
+    // The luggage car and the bus once bought, and whether the travellers
+    // and suitcases come from the aeroplane (arrivals).
+    bool hasCar = false;
+    Vehicle car;
+    bool hasBus = false;
+    // A hired driver has the bus (or is on his way to it).
+    bool busHired = false;
+    Vehicle bus;
+    bool returnTrip = false;
+    // Travellers waiting at the bus stop.
+    int busStopWaiting = 0;
+    // Suitcases and travellers the aeroplane's flight still wants
+    // (departures), and whether the aeroplane stands open at its stand.
+    int planeWants = 0;
+    int planeWantsTravellers = 0;
+    bool planeAtStand = false;
+    // Suitcases waiting in the aeroplane's hold (arrivals).
+    int planeHold = 0;
 
     // The upgrade box once it is revealed, whether its panel is open, and
     // the entries the balance covers (with the panel open: whose buy button
@@ -81,7 +135,37 @@ struct Sight {
     const Pad* CheapestPad() const;
 };
 
-Sight Look(engine::World& world);
+// The parts of the running scene the bot looks at, found by type once in a
+// while rather than at every look (finding is a walk over every behaviour).
+// Each part is kept with its object's handle, so a part whose object went
+// is never touched.
+class Catalogue {
+public:
+    void Refresh(engine::World& world);
+
+    template <class T>
+    struct Entry {
+        engine::ObjectHandle object;
+        T* part = nullptr;
+    };
+    template <class T>
+    static std::vector<T*> Alive(const std::vector<Entry<T>>& entries) {
+        std::vector<T*> out;
+        for (const Entry<T>& e : entries)
+            if (e.object.Alive()) out.push_back(e.part);
+        return out;
+    }
+
+    std::vector<Entry<Money>> cash;
+    std::vector<Entry<MoneyStacker>> trays;
+    std::vector<Entry<UnlockPad>> pads;
+    std::vector<Entry<StaffedDesk>> desks;
+    std::vector<Entry<SecurityScanner>> scanners;
+    std::vector<Entry<LaggageCar>> cars;
+    std::vector<Entry<Bus>> buses;
+};
+
+Sight Look(const Catalogue& catalogue);
 // The player's position now (the origin outside a level).
 engine::Vec3 PlayerPosition();
 

@@ -2,6 +2,7 @@
 
 #include "app/autopilot_sight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/main_camera.h"
@@ -21,9 +22,10 @@ constexpr float kCornerReached = 0.35f;
 // The path is asked for again this often, or when the goal moves this far.
 constexpr float kReplanSeconds = 0.5f;
 constexpr float kGoalMoved = 0.5f;
-// Less headway than this over the watch time starts a sidestep.
+// Less headway than this over the watch time (a fifth of a walk's) starts a
+// sidestep.
 constexpr float kHeadwayWatch = 0.6f;
-constexpr float kNoHeadway = 0.2f;
+constexpr float kNoHeadway = 0.6f;
 constexpr float kDetourSeconds = 0.45f;
 // How far from the mesh an end of a path may lie.
 constexpr float kMeshReach = 3.f;
@@ -79,9 +81,23 @@ Vec2 Steering::Toward(const Vec3& from, const Vec3& goal, float now) {
             if (start && end) nav->CalculatePath(*start, *end, corners_);
         }
     }
-    for (const Vec3& c : corners_)
-        if (Flat(c, from) > kCornerReached) return Unit(c.x - from.x, c.z - from.z);
+    // The first corner is where the path starts, the body's point on the
+    // mesh: a body standing off the mesh would turn back to it.
+    for (size_t i = 1; i < corners_.size(); ++i)
+        if (Flat(corners_[i], from) > kCornerReached)
+            return Unit(corners_[i].x - from.x, corners_[i].z - from.z);
     return Unit(goal.x - from.x, goal.z - from.z);
+}
+
+bool Steering::Reaches(const Vec3& from, const Vec3& to, float within) const {
+    const auto* nav = world_.GetSubsystem<engine::Navigation>();
+    if (!nav || !nav->built()) return true;
+    const auto start = nav->SamplePosition(from, kMeshReach);
+    const auto end = nav->SamplePosition(to, kMeshReach);
+    if (!start || !end || Flat(*end, to) > within) return false;
+    std::vector<Vec3> corners;
+    if (!nav->CalculatePath(*start, *end, corners) || corners.empty()) return false;
+    return Flat(corners.back(), to) <= within;
 }
 
 void Steering::Apply(const Vec3& body, float now) {
@@ -92,8 +108,13 @@ void Steering::Apply(const Vec3& body, float now) {
         return;
     }
     if (now - watchSince_ >= kHeadwayWatch) {
-        if (Flat(body, watchFrom_) < kNoHeadway && now >= detourUntil_) {
-            detourUntil_ = now + kDetourSeconds;
+        if (Flat(body, watchFrom_) >= kNoHeadway) {
+            detours_ = 0;
+        } else if (now >= detourUntil_) {
+            // Whatever blocks (a crowd, a post) may be wide: each sidestep in
+            // a row is longer than the last, to one side and then the other.
+            ++detours_;
+            detourUntil_ = now + kDetourSeconds * static_cast<float>(std::min(detours_, 4));
             detourSide_ = -detourSide_;
             replan_ = true;
         }

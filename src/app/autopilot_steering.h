@@ -36,6 +36,10 @@ public:
     // A press and release on the element's centre, now.
     void Tap(const engine::RectElement& element);
 
+    // Whether the navigation mesh leads from `from` to within `within` of
+    // `to` (seen from above); true where the scene has no mesh.
+    bool Reaches(const engine::Vec3& from, const engine::Vec3& to, float within) const;
+
     // Injects this frame's stick, measured against where the body is.
     void Apply(const engine::Vec3& body, float now);
     // Forgets the path (a scene change).
@@ -59,6 +63,7 @@ private:
     float watchSince_ = 0.f;
     float detourUntil_ = -1.f;
     int detourSide_ = 1;
+    int detours_ = 0;
 };
 
 }  // namespace app

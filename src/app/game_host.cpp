@@ -349,9 +349,9 @@ int GameHost::RunWindowed() {
     run.frameStats = &frameStats_;
     int sceneBefore = scenes.activeSceneIndex();
     run.shouldStop = [&](engine::World&) {
-        const double now = std::chrono::duration<double>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         if (auto s = frameStats_.TakeInterval(now, kFrameStatsInterval)) {
             const engine::RenderStats& r = world_->GetSubsystem<engine::Renderer>()->stats();
             char line[200];

@@ -112,6 +112,13 @@ void GameManager::OnAwake() {
         return;
     }
 
+    // Both layouts stand in every level scene: the other layout's starter
+    // cash is not this level's to pick up (it would also count down this
+    // level's saved piles).
+    for (const LevelUnlockObjects& other : _LevelUnlockObjects)
+        if (&other != luo && other.startMoney && other.startMoney != luo->startMoney)
+            for (int i = 0; i < other.startMoney->childCount(); ++i)
+                other.startMoney->child(i).SetActive(false);
     if (luo->startMoney) {
         for (int i = 0; i < luo->startMoney->childCount(); ++i)
             luo->startMoney->child(i).SetActive(i < starterMoneyCount);
@@ -151,7 +158,12 @@ void GameManager::UnlockingObjects(const std::string& UnlockItemName) {
     const bool clamped = totalUnlock > groups;
     if (clamped) totalUnlock = groups;
     SaveData();
-    if (clamped) return;
+    if (clamped) {
+        // No group left to show, but the station itself may have brought
+        // walls (a shop), which must not stay walkable.
+        RebuildNavigation();
+        return;
+    }
 
     if (level == 0) {
         if (totalUnlock == 1) return;
@@ -239,11 +251,15 @@ void GameManager::CafeReveal(const LevelUnlockObjects& luo) {
         });
 }
 
+void GameManager::RebuildNavigation() {
+    // What a group or a station brings (desks, scanners, walls) is carved
+    // into the walkable ground only while shown.
+    if (auto* navigation = world()->GetSubsystem<engine::Navigation>()) navigation->Build(*world());
+}
+
 void GameManager::ShowNextUnlock(const LevelUnlockObjects& luo) {
     RevealUpTo(luo, totalUnlock);
-    // What a group brings (desks, scanners, walls) is carved into the walkable
-    // ground only while shown.
-    if (auto* navigation = world()->GetSubsystem<engine::Navigation>()) navigation->Build(*world());
+    RebuildNavigation();
     if (level == 0) {
         if (totalUnlock == 2) {
             EnableFirstScannerTrigger();

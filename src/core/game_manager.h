@@ -81,6 +81,7 @@ public:
     void UnlockingObjects(const std::string& UnlockItemName);
     // Shows the groups up to the counter and runs the layout's reveals.
     void ShowNextUnlock(const LevelUnlockObjects& luo);
+    void RebuildNavigation();
     void SaveData();
     void OnUpgrade(const std::string& upgradeName);
 

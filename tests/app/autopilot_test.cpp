@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/run_airport.h"
+#include "platform/data/pref_store.h"
 
 namespace {
 
@@ -65,5 +68,27 @@ TEST_F(Autopilot, PicksUpTheStarterCashAndPaysTheFirstPadTheSameWayEachTime) {
     };
     EXPECT_EQ(strip(played), strip(Report(second))) << "same seed, same run";
 }
+
+}  // namespace
+
+namespace {
+
+// A whole departure level from a fresh save, played by the bot until its panel shows
+// (an hour of game time at most).
+class AutopilotLevel : public Autopilot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutopilotLevel, CompletesTheLevelFromAFreshSave) {
+    const int level = GetParam();
+    const auto r = Play({"--headless", "--autopilot", "--level", std::to_string(level), "--until",
+                         "level-complete", "--seconds", "3600", "--report", "--data-dir",
+                         Folder("level").string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto report = Report(r);
+    EXPECT_EQ(report["level"], level);
+    EXPECT_EQ(report["completed"], true);
+    EXPECT_EQ(report["flightsLeft"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel, ::testing::Values(0, 2));
 
 }  // namespace

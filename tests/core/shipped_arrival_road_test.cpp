@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"CarDoorToTheCarPark",
              {20.5f, 0.f, 143.8f},
              [](engine::World& w) { return At(w, std::string(kArea) + "ParkingArea/Area"); }},
+        Walk{"ExitToTheCarParksLastPad",
+             {0.f, 0.f, 131.f},
+             [](engine::World& w) {
+                 return At(w, std::string(kArea) + "ParkingArea/Parking_4");
+             }},
         Walk{"CarParkToItsExit",
              {12.f, 0.f, 135.f},
              [](engine::World& w) { return At(w, std::string(kArea) + "ParkingArea/ExitPoint"); }}),
@@ -117,6 +122,36 @@ TEST_F(ArrivalRoadScene, EveryWalkOutPointLiesInAnExitVolume) {
     }
     EXPECT_EQ(DutyFreeShopping::Instance()->_DutyFreeItems.size(), 4u)
         << "the four shops, not the floor";
+}
+
+// A shop bought once every unlock group is open (its unlock is counted but
+// reveals nothing): its walls stop the player, so they must stop the way
+// the navigation mesh shows too, or a walk led through them sticks there.
+TEST_F(ArrivalRoadScene, ABoughtShopsWallsAreCutOutOfTheWalkableFloor) {
+    SaveStore::SetInt(PrefsKey::TotalUnlock, 8);
+    SaveStore::SetString(std::string(PrefsKey::DutyFreeItemData) + "DutyFreeGround",
+                         R"({"Items": {"unlockMoney": 0, "isLock": false}})");
+    Launch(1);
+    StepSeconds(1.f);
+    const std::string shop = std::string(kTerminal) + "DutyFree/Shops/Baverages";
+    auto* pad = world().FindByPath(shop)->GetComponent<DutyFreeItem>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isLock);
+    ui->money = 100000;
+    player->transform().SetPosition(pad->transform().position());
+    for (int i = 0; i < 20 * 60 && pad->isLock; ++i) Step();
+    ASSERT_FALSE(pad->isLock) << "the shop was not bought";
+    StepSeconds(3.f);
+    const engine::Navigation* nav = world().GetSubsystem<engine::Navigation>();
+    for (const char* wall : {"/Shop", "/Shop/SideL", "/Shop/SideR"}) {
+        const auto* box = world().FindByPath(shop + wall)->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(box && box->registered()) << wall;
+        const engine::Vec3 middle = box->bounds().center;
+        const auto onMesh = nav->SamplePosition(middle, 1.f);
+        if (!onMesh) continue;
+        EXPECT_GT(glm::length(engine::Vec2(onMesh->x - middle.x, onMesh->z - middle.z)), 0.2f)
+            << wall << " is walkable";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The first unlock of each layout, played on the shipped level scene the way
-// a player does it: scene 1 loaded through the scene manager with every
+// a player does it: the level scene loaded through the scene manager with every
 // component registered, the player walked with injected joystick axes over
 // the ten starter piles and onto the layout's first pad. The pad must take
 // the price out of the starter cash, unlock its station, count the unlock,
@@ -42,12 +42,12 @@
 
 namespace {
 
-constexpr int kLevelScene = 1;
 constexpr int kStarterPiles = 10;
 
 struct FirstPad {
     const char* name;
     int level;
+    int scene;
     const char* padPath;
     // Where a paid unlock leaves the player.
     float pushedToZ;
@@ -101,7 +101,7 @@ protected:
         scenes = &w.AddSubsystem(
             std::make_unique<engine::SceneManager>(w, registry, AIRPORT_SOURCE_DIR "/assets"));
         ASSERT_TRUE(scenes->LoadSceneList()) << scenes->error();
-        ASSERT_TRUE(scenes->LoadSceneNow(kLevelScene)) << scenes->error();
+        ASSERT_TRUE(scenes->LoadSceneNow(GetParam().scene)) << scenes->error();
         host->StepFrames(2);
         gm = GameManager::Instance();
         ui = UIManager::Instance();
@@ -267,13 +267,55 @@ TEST_P(FirstPadTest, TheOtherLayoutsFirstPadTakesNothing) {
     EXPECT_EQ(GameManager::totalUnlock, 0);
 }
 
+TEST_P(FirstPadTest, TheOtherLayoutsStarterCashIsNotThereToPickUp) {
+    const engine::SceneObject* others = gm->_LevelUnlockObjects[1 - gm->level].startMoney;
+    ASSERT_NE(others, nullptr);
+    ASSERT_EQ(others->childCount(), kStarterPiles);
+    for (int i = 0; i < others->childCount(); ++i)
+        EXPECT_FALSE(others->child(i).activeInHierarchy()) << others->child(i).path();
+    player->transform().SetPosition(others->child(0).transform().position());
+    host->StepSeconds(2.f);
+    EXPECT_EQ(ui->money, 0);
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::StarterMoney, kStarterPiles), kStarterPiles)
+        << "this level's saved piles are untouched";
+}
+
+// On arrivals nobody pays before the bus brings the first flight to the
+// desks: what the starter cash leaves after the first desk buys the bus.
+TEST_P(FirstPadTest, OnArrivalsWhatTheStarterCashLeavesBuysTheBus) {
+    if (gm->level != 1) GTEST_SKIP() << "departures earn at their first counter";
+    CollectStarterCash();
+    ASSERT_TRUE(WalkTo(pad->transform().position()));
+    host->StepSeconds(5.f);
+    ASSERT_FALSE(station->isLock);
+
+    engine::SceneObject* busPad = host->world().FindByPath("Layout1/UnlockGroups/BusStopArea/BusPad");
+    ASSERT_NE(busPad, nullptr);
+    auto* busStation = busPad->GetComponent<UnlockPad>();
+    ASSERT_NE(busStation, nullptr);
+    ASSERT_TRUE(busPad->activeInHierarchy()) << "the first desk opens the bus stop's group";
+    host->StepSeconds(6.f);  // the camera shows the bus stop
+    // Beside the pad, then onto it as a player walks.
+    player->transform().SetPosition(busPad->transform().position() + engine::Vec3(0.f, 0.f, 4.f));
+    host->StepFrames(2);
+    ASSERT_TRUE(WalkTo(busPad->transform().position()));
+    host->StepSeconds(8.f);
+    EXPECT_FALSE(busStation->isLock) << "the bus costs " << busStation->unlockMoney
+                                     << " more than the starter cash left";
+    EXPECT_EQ(GameManager::totalUnlock, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FirstPadTest,
-    ::testing::Values(FirstPad{"CheckInCounter", 0,
+    ::testing::Values(FirstPad{"CheckInCounter", 0, 1,
                                "DeparturesTerminal/CheckInArea_1/CheckInCounter_1", -26.f,
                                "ArrivalsTerminal/ImmigrationArea_1/Immigration_1"},
-                      FirstPad{"Immigration", 1, "ArrivalsTerminal/ImmigrationArea_1/Immigration_1",
-                               103.f, "DeparturesTerminal/CheckInArea_1/CheckInCounter_1"}),
+                      FirstPad{"Immigration", 1, 1,
+                               "ArrivalsTerminal/ImmigrationArea_1/Immigration_1", 103.f,
+                               "DeparturesTerminal/CheckInArea_1/CheckInCounter_1"},
+                      FirstPad{"ImmigrationLevel3", 3, 3,
+                               "ArrivalsTerminal/ImmigrationArea_1/Immigration_1", 103.f,
+                               "DeparturesTerminal/CheckInArea_1/CheckInCounter_1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -480,4 +480,10 @@ void StoreDatabase::WriteTable(Table& t, const char* clearSql) {
     }
 }
 
+std::vector<std::string> StoreDatabase::Keys(StoreTable which) const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : table(which).values) keys.push_back(key);
+    return keys;
+}
+
 }  // namespace engine

@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/data/store_key_value.h"
 
@@ -73,6 +74,8 @@ public:
     std::size_t pendingChanges() const;
     // No key in either table.
     bool empty() const { return plain_.values.empty() && sealed_.values.empty(); }
+    // The keys of a table, in order.
+    std::vector<std::string> Keys(StoreTable table) const;
 
 private:
     struct Table {
