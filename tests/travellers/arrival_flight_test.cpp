@@ -3,8 +3,9 @@
 // immigration hall, the hired officer serves them, the luggage car brings
 // their suitcases to the claim, and every one of them leaves the airport
 // (by taxi, or through the exit after the cafe or the shops) without
-// sticking anywhere; then the aeroplane takes off once. The car park's
-// customers, walking out through the same exit, never count.
+// sticking anywhere; then the aeroplane takes off once, and the next flight
+// goes the same way. The car park's customers, walking out through the same
+// exit, never count.
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ protected:
     }
 };
 
-TEST_P(ArrivalFlight, EveryTravellerLeavesThroughTheRoadAndTheAeroplaneLeavesOnce) {
+TEST_P(ArrivalFlight, EveryTravellerLeavesThroughTheRoadAndTheAeroplaneLeavesOnceAFlight) {
     SaveRoadOpen();
     Launch(GetParam().level);
     Take();
@@ -139,6 +140,18 @@ TEST_P(ArrivalFlight, EveryTravellerLeavesThroughTheRoadAndTheAeroplaneLeavesOnc
     StepSeconds(20.f);
     EXPECT_EQ(plane->totalTrip, flights - 1) << "a second take-off of the same flight";
     EXPECT_EQ(claim->luggageTaken, 0) << "a car-park customer counted as a passenger";
+
+    // The next flight finds every station's lists as the last one left them.
+    ASSERT_TRUE(Until([&] { return plane->stairs->transform().localScale().y > 1.99f; }, 60.f));
+    Passengers();
+    Suitcases();
+    PutPlayer(Where("Vehicles/BusZones/Drop") + engine::Vec3(-12, 0, 0));
+    ASSERT_TRUE(Until([&] { return claim->luggageTaken >= kFlight; }, 600.f))
+        << "second flight: " << claim->luggageTaken << " left; at the claim "
+        << claim->TravellersAtCarousel() << " (+" << claim->travellers.size() << "), taxi "
+        << taxis->queueCount << ", shops " << shops->queueCount << ", cafe "
+        << CafeManager::Instance()->_Travellers.size();
+    ASSERT_TRUE(Until([&] { return plane->isTakeOff; }, 5.f));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
