@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "luggage/baggage.h"
@@ -272,6 +273,40 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExitVolume,
                          ::testing::Values(ExitCase{0, 0, 4}, ExitCase{1, 1, 3}, ExitCase{2, 0, 4},
                                            ExitCase{3, 1, 3}, ExitCase{1, 0, 4, true},
                                            ExitCase{3, 0, 4, true}));
+
+// Counts the enters its object hears from another traveller's volume.
+struct TravellerMeetings : engine::ComponentOf<TravellerMeetings, engine::Behaviour> {
+    static constexpr std::string_view kTypeName = "TravellerMeetings";
+    int* met = nullptr;
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.object().GetComponent<Traveller>()) ++*met;
+    }
+};
+
+// A bunch of travellers walking out together never sense one another, and
+// each of them is still counted by the exit's volume.
+TEST_F(DepartureFixture, TravellersInABunchNeverPairButAllLeaveByTheExit) {
+    Load(1);
+    NoSpawns();
+    const engine::Vec3 exit = world().FindByPath("Exit")->transform().position();
+    int met = 0;
+    std::vector<Traveller*> bunch{&Make(), &Make(), &Make()};
+    for (size_t i = 0; i < bunch.size(); ++i) {
+        bunch[i]->object().AddComponent<TravellerMeetings>().met = &met;
+        bunch[i]->transform().SetPosition(exit +
+                                          engine::Vec3(4.f, 0, 0.2f * static_cast<float>(i) - 0.2f));
+    }
+    Step();
+    for (Traveller* t : bunch) Walk(*t, exit, StopPoints::Walking);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::none_of(bunch.begin(), bunch.end(),
+                                [](Traveller* t) { return t->object().activeSelf(); });
+        },
+        8.f));
+    EXPECT_EQ(met, 0);
+    EXPECT_EQ(Baggage::Instance()->luggageTaken, 3);
+}
 
 // The flight's last arrival out of the exit starts the take-off, and a
 // second one counted after it does not start another.

@@ -47,7 +47,9 @@ void Collider::OnDisable() {
 }
 
 void Collider::DeclareFields(Fields<Collider>& f) {
-    f.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    f.Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center)
+        .Field("pairGroup", &Collider::pairGroup);
 }
 
 }  // namespace engine

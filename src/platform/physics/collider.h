@@ -13,7 +13,10 @@
 // Trigger volumes (`isTrigger`) never block movement; they report enter,
 // stay and exit to the behaviours of both objects of a pair (see
 // PhysicsWorld). Handlers get the other collider and read its object's tag
-// and layer through collider.object().
+// and layer through collider.object(). Colliders that share a nonzero
+// `pairGroup` never pair with each other: a crowd's volumes sense the
+// scene's volumes, not one another, and cost the broadphase nothing when
+// they brush past.
 //
 // The collider owns nothing; the physics world owns the collision proxy.
 
@@ -34,6 +37,7 @@ public:
 
     bool isTrigger = false;
     Vec3 center{0};
+    int pairGroup = 0;  // 0: pairs with every collider
 
     // The shape in the object's local space before scale: `position` is the
     // centre, rotation the identity, sizes as in the fields.
@@ -62,7 +66,10 @@ protected:
     Collider() = default;
     // Copies carry settings; a copy is registered on its own when enabled.
     Collider(const Collider& other)
-        : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
+        : Behaviour(other),
+          isTrigger(other.isTrigger),
+          center(other.center),
+          pairGroup(other.pairGroup) {}
 
 private:
     friend class PhysicsWorld;

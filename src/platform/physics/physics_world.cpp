@@ -97,6 +97,7 @@ struct ColliderProxy {
     uint64_t movedStep = UINT64_MAX;
     bool moved = false;
     bool trigger = false;  // as filed with the broadphase
+    int pairGroup = 0;     // as filed with the broadphase
 };
 
 namespace {
@@ -138,6 +139,19 @@ int FilterMask(bool trigger) {
     return trigger ? btBroadphaseProxy::AllFilter : kTriggerGroup;
 }
 
+// Keeps colliders of one pair group from pairing at all, before the pair
+// cache or the near callback sees them.
+struct PairGroupFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const ColliderProxy* a = ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ColliderProxy* b = ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        return !a || !b || a->pairGroup == 0 || a->pairGroup != b->pairGroup;
+    }
+};
+
 constexpr float kBroadphaseLead = 0.5f;
 
 // A moved collider is filed with the broadphase in a box this share of its
@@ -178,6 +192,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btCollisionWorld collision{&dispatcher, &broadphase, &config};
+    PairGroupFilter pairGroupFilter;
 
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<RigidBody*> bodies;
@@ -192,6 +207,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         dispatcher.setNearCallback(&NearCallback);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairGroupFilter);
         collision.setForceUpdateAllAabbs(false);
         // A moving collider's broadphase box reaches this share of its half
         // size ahead in the direction it moves, so a walker refiles (and
@@ -203,7 +219,7 @@ struct PhysicsWorld::Impl {
         const Collider& c = *p.collider;
         const ColliderGeometry local = c.LocalGeometry();
         const uint64_t version = c.transform().version();
-        if (c.trigger() != p.trigger) Refile(p);
+        if (c.trigger() != p.trigger || c.pairGroup != p.pairGroup) Refile(p);
         if (p.shape && local == p.local && version == p.version) return;
         p.local = local;
         p.version = version;
@@ -232,10 +248,11 @@ struct PhysicsWorld::Impl {
                            ToBt(p.filed.max()), &dispatcher);
     }
 
-    // Files a collider whose trigger flag changed under its new filter; its
-    // broadphase pairs are made again from scratch.
+    // Files a collider whose trigger flag or pair group changed under its new
+    // filter; its broadphase pairs are made again from scratch.
     void Refile(ColliderProxy& p) {
         p.trigger = p.collider->trigger();
+        p.pairGroup = p.collider->pairGroup;
         if (!p.object.getBroadphaseHandle()) return;
         collision.removeCollisionObject(&p.object);
         collision.addCollisionObject(&p.object, FilterGroup(p.trigger), FilterMask(p.trigger));

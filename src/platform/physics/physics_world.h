@@ -16,8 +16,9 @@
 //      delivered, so handlers may hide, disable or destroy anything.
 //
 // Trigger pairs. A pair counts when one of its colliders is a trigger, the
-// two are on different objects, and at least one side moves (its object or
-// an ancestor has an active, enabled PhysicsMover). Once a pair has entered
+// two are on different objects and not of one nonzero `pairGroup`, and at
+// least one side moves (its object or an ancestor has an active, enabled
+// PhysicsMover). Once a pair has entered
 // it is followed until it separates even if nobody moves any more, so an
 // agent that stops and switches its navigation off inside an area gets no
 // spurious exit.

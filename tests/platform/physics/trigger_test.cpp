@@ -140,6 +140,38 @@ TEST_F(TriggerTest, AColliderTurnedIntoATriggerInPlacePairsAtTheNextStep) {
     EXPECT_EQ(physics.triggerPairCount(), 0);
 }
 
+TEST_F(TriggerTest, VolumesOfOnePairGroupPassThroughEachOtherButStillEnterOthers) {
+    // Two walkers' volumes of one group cross the pad side by side; a third
+    // of another group walks with them.
+    player->transform().SetPosition(Vec3(0, 0, 20));
+    auto walker = [&](const std::string& name, float z, int group) -> PhysicsRecorder& {
+        SceneObject& o = Object(name, Vec3(-4, 0, z));
+        o.AddComponent<RigidBody>().isKinematic = true;
+        auto& c = o.AddComponent<CapsuleCollider>();
+        c.isTrigger = true;
+        c.radius = 0.4f;
+        c.height = 1.8f;
+        c.center = Vec3(0, 0.95f, 0);
+        c.pairGroup = group;
+        return o.AddComponent<PhysicsRecorder>();
+    };
+    PhysicsRecorder& a = walker("A", 0.2f, 1);
+    PhysicsRecorder& b = walker("B", -0.2f, 1);
+    PhysicsRecorder& c = walker("C", 0.5f, 2);
+    for (int i = 0; i < 80; ++i) {
+        for (PhysicsRecorder* r : {&a, &b, &c})
+            r->transform().SetPosition(r->transform().position() + Vec3(0.1f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(a.Transitions(), (std::vector<std::string>{"enter:C", "enter:Pad", "exit:Pad"}));
+    EXPECT_EQ(b.Transitions(), (std::vector<std::string>{"enter:C", "enter:Pad", "exit:Pad"}));
+    EXPECT_EQ(padLog->Count("enter:A") + padLog->Count("enter:B"), 2);
+    // Leaving the group in place pairs the two at the next step.
+    b.object().GetComponent<CapsuleCollider>()->pairGroup = 0;
+    Steps(1);
+    EXPECT_EQ(a.Transitions().back(), "enter:B");
+}
+
 // What each side hears when the pair ends because something stops
 // existing for physics, rather than because the two separate.
 struct EndCase {
