@@ -293,8 +293,8 @@ TEST_F(DepartureFixture, TravellersInABunchNeverPairButAllLeaveByTheExit) {
     std::vector<Traveller*> bunch{&Make(), &Make(), &Make()};
     for (size_t i = 0; i < bunch.size(); ++i) {
         bunch[i]->object().AddComponent<TravellerMeetings>().met = &met;
-        bunch[i]->transform().SetPosition(exit +
-                                          engine::Vec3(4.f, 0, 0.2f * static_cast<float>(i) - 0.2f));
+        bunch[i]->transform().SetPosition(
+            exit + engine::Vec3(4.f, 0, 0.2f * static_cast<float>(i) - 0.2f));
     }
     Step();
     for (Traveller* t : bunch) Walk(*t, exit, StopPoints::Walking);
