@@ -27,6 +27,7 @@ constexpr float kShunSeconds = 30.f;
 // A car trip whose load found no taker (no aeroplane at its stand) is tried
 // again this much later.
 constexpr float kTripRetry = 20.f;
+constexpr const char* kDismissGoal = "dismiss dialog";
 
 float Flat(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -186,6 +187,16 @@ void Autopilot::AfterFrame() {
     } else {
         sight_.player = PlayerPosition();
     }
+    // A dialog over the game (the review prompt) is answered "not now"
+    // first, whatever the plan was: a player would not play on behind it.
+    if (sight_.dismissButton) {
+        if (goalName() != kDismissGoal) Begin(TapButton(kDismissGoal, sight_.dismissButton), now);
+        steering_.Hold();
+        if (goal_->Step(sight_, steering_, now - goalStart_) != Goal::Status::Running)
+            goal_.reset();
+        steering_.Apply(PlayerPosition(), now);
+        return;
+    }
     if (!sight_.inLevel) {
         goal_.reset();
         steering_.Hold();
@@ -212,7 +223,8 @@ void Autopilot::AfterFrame() {
                             std::to_string(sight_.player.z));
         if (goal_->name() == "buy upgrade" && status != Goal::Status::Done) upgradeRefused_ = now;
         // A pad that stops taking money just means the balance ran out.
-        const bool shun = timedOut || (status == Goal::Status::Failed && goal_->name() != "pay pad");
+        const bool shun =
+            timedOut || (status == Goal::Status::Failed && goal_->name() != "pay pad");
         if (goal_->target() && status != Goal::Status::Done && shun) {
             std::erase_if(shunned_, [&](const auto& e) { return now >= e.second; });
             shunned_.emplace_back(goal_->target(), now + kShunSeconds);

@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/services/review_dialog_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_element.h"
 #include "player/money.h"
@@ -198,10 +199,16 @@ void Catalogue::Refresh(engine::World& world) {
     Find(world, scanners);
     Find(world, cars);
     Find(world, buses);
+    review = world.FindBehaviour<engine::ReviewDialogView>();
 }
 
 Sight Look(const Catalogue& catalogue) {
     Sight s;
+    if (const engine::ReviewDialogView* review = catalogue.review;
+        review && Shown(review->dialog())) {
+        const engine::SceneObject* notNow = review->button("NotNow");
+        s.dismissButton = notNow ? Pressable(notNow->GetComponent<engine::Button>()) : nullptr;
+    }
     const GameManager* game = GameManager::Instance();
     const UIManager* hud = UIManager::Instance();
     const Player* player = Player::Instance();

@@ -15,6 +15,7 @@
 #include "platform/core/object_handle.h"
 
 namespace engine {
+class ReviewDialogView;
 class Button;
 class Collider;
 class RectElement;
@@ -130,6 +131,8 @@ struct Sight {
     // Overlay buttons that show now (null otherwise).
     engine::RectElement* levelCompleteButton = nullptr;
     engine::RectElement* getOutButton = nullptr;
+    // "Not now" on a dialog that stands over the game (the review prompt).
+    engine::RectElement* dismissButton = nullptr;
 
     // The cheapest pad that is still locked, or null.
     const Pad* CheapestPad() const;
@@ -163,6 +166,8 @@ public:
     std::vector<Entry<SecurityScanner>> scanners;
     std::vector<Entry<LaggageCar>> cars;
     std::vector<Entry<Bus>> buses;
+    // The review prompt's dialog, in a window only; it lives as long as the world.
+    engine::ReviewDialogView* review = nullptr;
 };
 
 Sight Look(const Catalogue& catalogue);
