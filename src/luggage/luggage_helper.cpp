@@ -10,6 +10,7 @@
 #include "core/save_store.h"
 #include "framework/extentions.h"
 #include "framework/helper.h"
+#include "framework/hire_clock.h"
 #include "framework/random_extensions.h"
 #include "luggage/laggage_car.h"
 #include "platform/animation/animator.h"
@@ -236,37 +237,18 @@ void LuggageHelper::Unlock() {
 
 // ---- the time ---------------------------------------------------------------------
 
-std::string LuggageHelper::FormatTime(float seconds) {
-    const int whole = std::max(0, static_cast<int>(seconds));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-    return text;
-}
-
 void LuggageHelper::ShowTime(float seconds) {
-    const std::string text = FormatTime(seconds);
-    if (timerText) timerText->SetText(text);
-    if (buttonTimerText) buttonTimerText->SetText(text);
+    HireClock::Show(seconds, timerText, buttonTimerText);
 }
 
 void LuggageHelper::StartCountdown(float length) {
     duration_ = length;
-    timer = length;
-    ShowTime(timer);
-    Tweens::Float([this] { return timer; }, [this](float t) { timer = t; }, 0.f, length)
-        .SetEase(engine::Ease::Linear)
-        .SetId(kTimerTag)
-        .SetTarget(object())
-        .OnUpdate([this] { ShowTime(timer); })
-        .OnComplete([this, length] {
+    HireClock::Run(
+        timer, preTimer, length, kTimerTag, object(), [this] { ShowTime(timer); },
+        [this] {
             isTimeOut = true;
-            timer = length;
             // Carrying, it hands over first; the hand-over sends it home.
             if (counter == 0) OnTimeOver();
-        })
-        .OnKill([this, length] {
-            preTimer = timer;
-            timer = length;
         });
 }
 
@@ -284,24 +266,8 @@ void LuggageHelper::AddRvTimer() {
 }
 
 void LuggageHelper::SlidePanel(float to, bool in) {
-    if (!uiTimer) return;
-    engine::RectElement* panel = uiTimer;
-    // Off screen the panel is hidden too: slid out it still shows its edge.
-    Tweens::KillTarget(panel->object());
-    if (in) {
-        Extentions::Show(panel);
-        panel->SetAnchoredPosition({kPanelOut, panel->anchoredPosition().y});
-    }
-    Tweens::Float([panel] { return panel->anchoredPosition().x; },
-                  [panel](float x) {
-                      panel->SetAnchoredPosition({x, panel->anchoredPosition().y});
-                  },
-                  to, kPanelSeconds)
-        .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack)
-        .SetTarget(panel->object())
-        .OnComplete([panel, in] {
-            if (!in) Extentions::Hide(panel);
-        });
+    HireClock::Slide(uiTimer, in ? std::optional<float>(kPanelOut) : std::nullopt, to, in,
+                     kPanelSeconds);
 }
 
 void LuggageHelper::OnTimeOver() {

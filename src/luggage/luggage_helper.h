@@ -152,8 +152,6 @@ public:
     void AnimateAgent(bool walk);
     // The sign's pop-up loop while not hired.
     void TweenHireNow();
-    // The time as "mm:ss".
-    static std::string FormatTime(float seconds);
 
     void OnStart() override;
     void OnUpdate() override;

@@ -11,6 +11,7 @@
 #include "core/upgrade_manager.h"
 #include "framework/audio_manager.h"
 #include "framework/extentions.h"
+#include "framework/hire_clock.h"
 #include "framework/sound_constants.h"
 #include "platform/animation/animator.h"
 #include "platform/core/log.h"
@@ -419,54 +420,20 @@ void Bus::TakeDriver(BusDriver& driver) {
 }
 
 void Bus::SlidePanel(float from, float to, bool in) {
-    if (!uiTimer) return;
-    engine::RectElement* panel = uiTimer;
-    // Off screen the panel is hidden too: slid out it still shows its edge.
-    Tweens::KillTarget(panel->object());
-    if (in) Extentions::Show(panel);
-    panel->SetAnchoredPosition({from, panel->anchoredPosition().y});
-    Tweens::Float([panel] { return panel->anchoredPosition().x; },
-                  [panel](float x) {
-                      panel->SetAnchoredPosition({x, panel->anchoredPosition().y});
-                  },
-                  to, kPanelSeconds)
-        .SetEase(in ? engine::Ease::OutBack : engine::Ease::InBack)
-        .SetTarget(panel->object())
-        .OnComplete([panel, in] {
-            if (!in) Extentions::Hide(panel);
-        });
-}
-
-std::string Bus::FormatTime(float seconds) {
-    const int whole = std::max(0, static_cast<int>(seconds));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-    return text;
+    HireClock::Slide(uiTimer, from, to, in, kPanelSeconds);
 }
 
 void Bus::ShowTime(float seconds) {
-    const std::string text = FormatTime(seconds);
-    if (timerText) timerText->SetText(text);
-    if (buttonTimerText) buttonTimerText->SetText(text);
+    HireClock::Show(seconds, timerText, buttonTimerText);
 }
 
 void Bus::StartCountdown() {
     countdownLength_ = timer;
-    const float length = countdownLength_;
-    ShowTime(timer);
-    Tweens::Float([this] { return timer; }, [this](float t) { timer = t; }, 0.f, length)
-        .SetEase(engine::Ease::Linear)
-        .SetId(kBusTimer)
-        .SetTarget(object())
-        .OnUpdate([this] { ShowTime(timer); })
-        .OnComplete([this, length] {
+    HireClock::Run(
+        timer, preTimer, countdownLength_, kBusTimer, object(), [this] { ShowTime(timer); },
+        [this] {
             isTimeOut = true;
-            timer = length;
             if (!ReturnFare() && _busStop && _busStop->isBusEnter) OnTimeOver();
-        })
-        .OnKill([this, length] {
-            preTimer = timer;
-            timer = length;
         });
 }
 

@@ -150,8 +150,6 @@ public:
     void TakeDriver(BusDriver& driver);
     // A traveller touches the bus: on it gets while a seat is free.
     void Board(Traveller& t);
-    // The time as "mm:ss".
-    static std::string FormatTime(float seconds);
 
     bool HiredDriverDrives() const override { return isDriver; }
     bool HiredDriverBusy() const override { return isDriver || isDriverComing; }

@@ -9,6 +9,7 @@
 #include "ads/ad_handler.h"
 #include "flight_fixture.h"
 #include "framework/extentions.h"
+#include "framework/hire_clock.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/ui/image.h"
@@ -66,7 +67,7 @@ TEST_F(BusDriverTest, AShiftWithExtraTimeEndsBackOnTheStandAndTheNextHireIsAsLon
                                                            RVType::AddDriverTimer);
     Step();
     EXPECT_NEAR(bus->timer, left + bus->addTime, 0.1f);
-    EXPECT_EQ(bus->timerText->text(), Bus::FormatTime(bus->timer)) << "on the balloon";
+    EXPECT_EQ(bus->timerText->text(), HireClock::Format(bus->timer)) << "on the balloon";
     EXPECT_EQ(bus->buttonTimerText->text(), bus->timerText->text()) << "and on the HUD";
     EXPECT_TRUE(bus->timerTextBg->activeInHierarchy());
     EXPECT_TRUE(bus->uiTimer->object().activeInHierarchy());

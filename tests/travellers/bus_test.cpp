@@ -13,6 +13,7 @@
 #include "core/upgrade_manager.h"
 #include "flight_fixture.h"
 #include "framework/extentions.h"
+#include "framework/hire_clock.h"
 #include "platform/navigation/nav_agent.h"
 #include "player/money_stacker.h"
 #include "stations/immigration_manager.h"
@@ -201,9 +202,9 @@ TEST_F(BusTest, TheHiredDriverShuttlesUntilHisTimeIsOut) {
 }
 
 TEST(BusTime, ShowsWholeMinutesAndSeconds) {
-    EXPECT_EQ(Bus::FormatTime(75.4f), "01:15");
-    EXPECT_EQ(Bus::FormatTime(59.99f), "00:59");
-    EXPECT_EQ(Bus::FormatTime(600.f), "10:00");
+    EXPECT_EQ(HireClock::Format(75.4f), "01:15");
+    EXPECT_EQ(HireClock::Format(59.99f), "00:59");
+    EXPECT_EQ(HireClock::Format(600.f), "10:00");
 }
 
 TEST_F(BusTest, AnArrivalDropSendsThePassengersToTheImmigrationHall) {
