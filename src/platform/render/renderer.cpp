@@ -86,6 +86,8 @@ void Renderer::OnDraw(World& world) {
     frame_.viewFrustum = Frustum::Of(v.projection * v.view);
     frame_.shadowFrustum = Frustum::Of(frame_.lightViewProjection);
 
+    // What only the picture shows (the figures' poses) is brought up to date now.
+    world.PrepareDraw();
     for (RenderComponent* c : components_) c->Collect(frame_);
     // Transparent effects draw far to near so nearer ones cover farther ones.
     std::stable_sort(
