@@ -168,6 +168,8 @@ bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error,
                 data = previous->built[index];
             else if (!BuildTile(tile, tx, tz, result.maxPolysPerTile, tris, data, error))
                 return false;
+            else
+                ++result.tilesBuilt;
             if (!data.empty()) result.tiles.push_back(data);
             result.inputs.push_back(std::move(inputs));
             result.built.push_back(std::move(data));

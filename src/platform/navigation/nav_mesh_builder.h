@@ -32,6 +32,7 @@ struct NavMeshTiles {
     int maxPolysPerTile = 0;
     std::vector<std::vector<unsigned char>> tiles;
     std::vector<std::vector<unsigned char>> inputs, built;
+    int tilesBuilt = 0;  // built afresh; the others came from the previous build
 };
 
 class NavMeshBuilder {
