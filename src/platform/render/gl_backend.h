@@ -47,7 +47,11 @@ private:
     GpuMeshRef Upload(const Mesh& mesh);
     void DrawShadows(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
-    // Makes `program` (a lit mesh shader) current with the frame's uniforms.
+    // Bits of a mesh shader variant.
+    static constexpr int kTextured = 1, kCutout = 2, kUnlit = 4, kShadows = 8;
+    // The mesh shader of a variant, linked on first use.
+    unsigned MeshProgram(int variant);
+    // Makes `program` (a mesh shader) current with the frame's uniforms.
     void UseMeshProgram(unsigned program, const DrawFrame& frame);
     void DrawLines(const DrawFrame& frame);
     void DrawParticles(const DrawFrame& frame);
