@@ -150,10 +150,18 @@ void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4&
     const Vec3 b = shape.bounds();
     const float sx = glm::length(Vec3(model[0])), sz = glm::length(Vec3(model[2]));
     const float scale = std::max({sx, glm::length(Vec3(model[1])), sz});
-    // Round shapes turn about their y axis: their width is across x and z.
-    const Mesh& mesh = shape.ForWidth(std::max(sx * b.x, sz * b.z));
     const float radius = 0.5f * glm::length(b) * scale;
     const Vec3 center(model[3]);
+    // Round shapes turn about their y axis: their width is across x and z.
+    float width = std::max(sx * b.x, sz * b.z);
+    if (view.focalPixels > 0.f) {
+        // Parts farther than where the game camera looks show smaller, and
+        // count as narrower by as much; nearer ones never gain detail.
+        const float depth = glm::dot(center - view.cameraPosition, view.cameraForward);
+        const float shown = view.focalPixels / (std::max(depth, 0.1f) * kDetailPixelsPerMetre);
+        width *= std::min(shown, 1.f);
+    }
+    const Mesh& mesh = shape.ForWidth(width);
     const bool inView = viewFrustum.Holds(center, radius);
     const bool casts = castShadows && !material.transparent && environment.shadows &&
                        shadowFrustum.Holds(center, radius);

@@ -284,6 +284,18 @@ struct GlBackend::State {
     GLuint shadowFbo = 0, shadowTexture = 0;
     std::unordered_map<const Texture*, GpuTexture> textures;
     int width = 1, height = 1;
+    // The shadow map is drawn again only when what it shows changed: the
+    // light's view or any caster's mesh or place. `drawnCasters` is what the
+    // map holds, `frameCasters` the frame's, gathered to compare.
+    struct Casters {
+        Mat4 lightViewProjection{0};
+        std::vector<const Mesh*> meshes;
+        std::vector<size_t> counts;
+        std::vector<Mat4> models;
+        bool operator==(const Casters&) const = default;
+    };
+    Casters drawnCasters, frameCasters;
+    bool mapHolds = false;  // drawnCasters is what the map shows
 };
 
 GlBackend::GlBackend() : s_(std::make_unique<State>()) {
@@ -456,8 +468,7 @@ void GlBackend::Draw(const DrawFrame& frame) {
     const FrameView& v = frame.view;
     s_->width = v.width;
     s_->height = v.height;
-    const bool shadows = frame.environment.shadows;
-    if (shadows) DrawShadows(frame);
+    if (frame.environment.shadows && !ShadowMapHolds(frame)) DrawShadows(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, v.width, v.height);
@@ -485,7 +496,27 @@ void GlBackend::Draw(const DrawFrame& frame) {
     glBindVertexArray(0);
 }
 
+bool GlBackend::ShadowMapHolds(const DrawFrame& frame) {
+    State::Casters& c = s_->frameCasters;
+    c.lightViewProjection = frame.lightViewProjection;
+    c.meshes.clear();
+    c.counts.clear();
+    c.models.clear();
+    for (const MeshBatch& b : frame.batches) {
+        if (b.empty() || b.transparent || !b.castShadows) continue;
+        c.meshes.push_back(&b.mesh->shadowCaster());
+        c.counts.push_back(b.instances.size() + b.shadowOnly.size());
+        for (const auto* list : {&b.instances, &b.shadowOnly})
+            for (const MeshInstance& i : *list) c.models.push_back(i.model);
+    }
+    if (s_->mapHolds && c == s_->drawnCasters) return true;
+    std::swap(s_->drawnCasters, s_->frameCasters);
+    s_->mapHolds = true;
+    return false;
+}
+
 void GlBackend::DrawShadows(const DrawFrame& frame) {
+    ++shadowPasses_;
     glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);

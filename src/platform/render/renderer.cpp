@@ -69,6 +69,7 @@ void Renderer::OnDraw(World& world) {
     v.clearColor = camera->clearColor;
     v.width = width_;
     v.height = height_;
+    v.focalPixels = v.projection[1][1] * float(height_) * 0.5f;
 
     frame_.environment = environment_;
     if (const Light* light = Light::main(world)) light->Apply(frame_.environment);
