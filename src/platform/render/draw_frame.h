@@ -47,6 +47,9 @@ struct MeshBatch {
     bool unlit = false;
     bool castShadows = true;
     std::vector<MeshInstance> instances;  // in view
+    // Per instance in view: how far along the view its far side lies
+    // (OrderForDrawing sorts by it).
+    std::vector<float> reach;
     // Out of view but casting a shadow into it: drawn in the shadow pass only.
     std::vector<MeshInstance> shadowOnly;
 
@@ -139,6 +142,11 @@ public:
                  bool castShadows) {
         AddMesh(Mesh::Primitive(shape), material, model, castShadows);
     }
+    // Puts the opaque meshes in the order that lets the depth test spare the
+    // most shading: batches and their instances by how far their far side
+    // lies, so small and near things go first and the big floors they
+    // stand on last. See-through batches keep their order among themselves.
+    void OrderForDrawing();
     // A batch for one particle system; fill its `particles`.
     ParticleBatch& AddParticles(const Texture* texture, bool additive, float viewDepth);
     LineBatch& AddLine(const Texture* texture, bool transparent);

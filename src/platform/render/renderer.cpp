@@ -88,6 +88,7 @@ void Renderer::OnDraw(World& world) {
     frame_.shadowFrustum = Frustum::Of(frame_.lightViewProjection);
 
     for (RenderComponent* c : components_) c->Collect(frame_);
+    frame_.OrderForDrawing();
     // Transparent effects draw far to near so nearer ones cover farther ones.
     std::stable_sort(
         frame_.particles.begin(), frame_.particles.end(),
