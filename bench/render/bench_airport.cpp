@@ -3,8 +3,12 @@
 // area is filled (check-in desks with monitors and suitcases, scanners with
 // belts and trays, lounges full of seats, cash piles), 120 walking
 // characters, the bus, the luggage car with its trailer, taxis and an
-// aeroplane at its stand. Every frame is drawn (ForceRedraw), so this is the
-// cost of a busy frame, not of an idle one. Time is wall time per frame;
+// aeroplane at its stand. The characters are dressed as the game's kit
+// dresses its figures: a soft contact blot under the feet, and no part in
+// the shadow map. Every frame is drawn (ForceRedraw) and the luggage car drives through the
+// hall, so
+// the shadow map is redrawn every frame too: this is the cost of a busy
+// frame, not of an idle one. Time is wall time per frame;
 // CPU is the whole process's (the rasteriser's threads included).
 //
 // Views: 0 the game's camera over the terminal (50° down, 24 m up, 20 m
@@ -32,6 +36,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/renderer.h"
@@ -80,7 +85,7 @@ public:
         for (int i = 0; i < 10; ++i)
             CashPile({-4.f + float(i % 5) * 2.f, 0, -21.5f + float(i / 5) * 1.6f});
         Bus({-30, 0, 12});
-        LuggageCar({-28, 0, -3});
+        LuggageCar({-12, 0, -14});
         for (int i = 0; i < 3; ++i) Taxi({-50.f + float(i) * 4.f, 0, 20});
         Aeroplane({-40, 0, 55});
         for (int i = 0; i < kCharacters; ++i) {
@@ -89,7 +94,8 @@ public:
         }
     }
 
-    // Everyone walks a little, so every frame differs.
+    // Everyone walks a little and the luggage car drives up the hall, so
+    // every frame differs, the shadow map's casters too.
     void Walk(float dt) {
         for (SceneObject* c : walkers_) {
             Vec3 p = c->transform().position();
@@ -97,6 +103,10 @@ public:
             if (p.z > 4.f) p.z = -34.f;
             c->transform().SetPosition(p);
         }
+        Vec3 p = car_->transform().position();
+        p.z += dt * 4.f;
+        if (p.z > 2.f) p.z = -30.f;
+        car_->transform().SetPosition(p);
     }
 
 private:
@@ -218,6 +228,7 @@ private:
     }
     void LuggageCar(const Vec3& at) {
         SceneObject& c = Object("LuggageCar", at);
+        car_ = &c;
         Part(c, PrimitiveShape::Box, {1.6f, 1, 2.2f}, {0, 0.8f, 0}, {0.9f, 0.35f, 0.25f, 1});
         Part(c, PrimitiveShape::Box, {1.6f, 0.3f, 3}, {0, 0.6f, -3}, {0.4f, 0.4f, 0.42f, 1});
         Wheels(c, 0.8f, {-0.7f, 0.7f, -2.2f, -3.8f});
@@ -244,28 +255,34 @@ private:
         Part(a, PrimitiveShape::Box, {4.05f, 0.5f, 22}, {0, 3.6f, 0}, {0.15f, 0.2f, 0.3f, 1});
         Part(a, PrimitiveShape::Box, {1.2f, 3, 4}, {3, 1.5f, 8}, {0.8f, 0.8f, 0.82f, 1});
     }
+    // A figure part: like the kit's, it leaves its shadow to the blot.
+    void Limb(SceneObject& figure, const char* name, const Vec3& at, PrimitiveShape shape,
+              const Vec3& size, const Color& color) {
+        auto& r = Object(name, at, &figure).AddComponent<MeshRenderer>(shape, size);
+        r.castShadows = false;
+        r.SetColor(color);
+    }
     SceneObject& Character(const Vec3& at) {
         SceneObject& c = Object("Traveller", at);
         const Color shirt{rnd_.Range(0.3f, 1.f), rnd_.Range(0.3f, 1.f), rnd_.Range(0.3f, 1.f), 1};
         const Color trousers{0.2f, 0.25f, 0.4f, 1};
-        Object("Body", {0, 1.1f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.5f, 0.8f, 0.35f))
-            .SetColor(shirt);
-        Object("Head", {0, 1.75f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Sphere, Vec3(0.35f))
-            .SetColor({1, 0.85f, 0.7f, 1});
-        Object("LeftArm", {-0.35f, 1.2f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f))
-            .SetColor(shirt);
-        Object("RightArm", {0.35f, 1.2f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.15f, 0.6f, 0.15f))
-            .SetColor(shirt);
-        Object("LeftLeg", {-0.13f, 0.4f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f))
-            .SetColor(trousers);
-        Object("RightLeg", {0.13f, 0.4f, 0}, &c)
-            .AddComponent<MeshRenderer>(PrimitiveShape::Capsule, Vec3(0.18f, 0.7f, 0.18f))
-            .SetColor(trousers);
+        // The kit's contact blot (its ContactShadow material).
+        auto& blot = Object("Shadow", {0, 0.02f, 0}, &c)
+                         .AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(1.f, 0, 0.9f));
+        blot.castShadows = false;
+        Material& m = blot.material();
+        m.SetMainTexture(RenderAssets::Instance().FindTexture("SoftCircle"));
+        m.transparent = true;
+        m.unlit = true;
+        m.SetColor({0.1f, 0.12f, 0.16f, 0.4f});
+        Limb(c, "Body", {0, 1.1f, 0}, PrimitiveShape::Capsule, {0.5f, 0.8f, 0.35f}, shirt);
+        Limb(c, "Head", {0, 1.75f, 0}, PrimitiveShape::Sphere, Vec3(0.35f), {1, 0.85f, 0.7f, 1});
+        Limb(c, "LeftArm", {-0.35f, 1.2f, 0}, PrimitiveShape::Capsule, {0.15f, 0.6f, 0.15f}, shirt);
+        Limb(c, "RightArm", {0.35f, 1.2f, 0}, PrimitiveShape::Capsule, {0.15f, 0.6f, 0.15f}, shirt);
+        Limb(c, "LeftLeg", {-0.13f, 0.4f, 0}, PrimitiveShape::Capsule, {0.18f, 0.7f, 0.18f},
+             trousers);
+        Limb(c, "RightLeg", {0.13f, 0.4f, 0}, PrimitiveShape::Capsule, {0.18f, 0.7f, 0.18f},
+             trousers);
         c.AddComponent<Animator>().SetFloat("Locomotion", rnd_.Range(0.3f, 1.f));
         Suitcase(c, {0.45f, 0, 0});
         return c;
@@ -274,6 +291,7 @@ private:
     World& w_;
     Random rnd_;
     std::vector<SceneObject*> walkers_;
+    SceneObject* car_ = nullptr;
 };
 
 void BM_AirportFrame(benchmark::State& state) {

@@ -372,7 +372,8 @@ void PrintTo(const PoseCase& c, std::ostream* os) {
 class Poses : public DepartureFixture, public ::testing::WithParamInterface<PoseCase> {};
 
 // Every pose the traveller's stations ask for shows on the shipped figure:
-// the named part swings well away from its rest pose within 0.6 s.
+// the named part swings well away from its rest pose within 0.6 s. The
+// figure is posed for pictures only, so each frame prepares one.
 TEST_P(Poses, ShowOnTheFigure) {
     Load();
     NoSpawns();
@@ -381,6 +382,7 @@ TEST_P(Poses, ShowOnTheFigure) {
         Traveller& t = Make(index);
         t.transform().SetPosition({10.f + 2.f * static_cast<float>(index), 0.f, -8.f});
         Step(2);
+        world().PrepareDraw();
         ASSERT_EQ(t.anim->boundPartCount(), 6);
         engine::SceneObject* part = t.object().FindChild(GetParam().part);
         ASSERT_NE(part, nullptr);
@@ -389,6 +391,7 @@ TEST_P(Poses, ShowOnTheFigure) {
         float widest = 0.f;
         for (int frame = 0; frame < 36; ++frame) {
             Step();
+            world().PrepareDraw();
             widest =
                 std::max(widest, engine::AngleBetween(rest, part->transform().localRotation()));
         }

@@ -33,7 +33,8 @@ enum FrameHook : unsigned {
     kPhysicsStepHook = 1u << 0,
     kUpdateHook = 1u << 1,
     kLateUpdateHook = 1u << 2,
-    kAllFrameHooks = kPhysicsStepHook | kUpdateHook | kLateUpdateHook,
+    kPrepareDrawHook = 1u << 3,
+    kAllFrameHooks = kPhysicsStepHook | kUpdateHook | kLateUpdateHook | kPrepareDrawHook,
 };
 
 namespace detail {
@@ -61,6 +62,8 @@ constexpr unsigned FrameHooksOf() {
         if (IsBehaviourHook<T>(&T::OnUpdate)) hooks &= ~kUpdateHook;
     if constexpr (requires { &T::OnLateUpdate; })
         if (IsBehaviourHook<T>(&T::OnLateUpdate)) hooks &= ~kLateUpdateHook;
+    if constexpr (requires { &T::OnPrepareDraw; })
+        if (IsBehaviourHook<T>(&T::OnPrepareDraw)) hooks &= ~kPrepareDrawHook;
     return hooks;
 }
 }  // namespace detail

@@ -35,6 +35,7 @@ bool Frustum::Holds(const Vec3& c, float radius) const {
 void DrawFrame::Clear() {
     for (auto& b : batches) {
         b.instances.clear();
+        b.reach.clear();
         b.shadowOnly.clear();
     }
     culled = 0;
@@ -150,10 +151,18 @@ void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4&
     const Vec3 b = shape.bounds();
     const float sx = glm::length(Vec3(model[0])), sz = glm::length(Vec3(model[2]));
     const float scale = std::max({sx, glm::length(Vec3(model[1])), sz});
-    // Round shapes turn about their y axis: their width is across x and z.
-    const Mesh& mesh = shape.ForWidth(std::max(sx * b.x, sz * b.z));
     const float radius = 0.5f * glm::length(b) * scale;
     const Vec3 center(model[3]);
+    // Round shapes turn about their y axis: their width is across x and z.
+    float width = std::max(sx * b.x, sz * b.z);
+    const float depth = glm::dot(center - view.cameraPosition, view.cameraForward);
+    if (view.focalPixels > 0.f) {
+        // Parts farther than where the game camera looks show smaller, and
+        // count as narrower by as much; nearer ones never gain detail.
+        const float shown = view.focalPixels / (std::max(depth, 0.1f) * kDetailPixelsPerMetre);
+        width *= std::min(shown, 1.f);
+    }
+    const Mesh& mesh = shape.ForWidth(width);
     const bool inView = viewFrustum.Holds(center, radius);
     const bool casts = castShadows && !material.transparent && environment.shadows &&
                        shadowFrustum.Holds(center, radius);
@@ -162,8 +171,35 @@ void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4&
         return;
     }
     MeshBatch& batch = BatchFor(mesh, material, castShadows);
-    (inView ? batch.instances : batch.shadowOnly)
-        .push_back({model, c.ToVec4(), material.mainTextureST()});
+    if (!inView) {
+        batch.shadowOnly.push_back({model, c.ToVec4(), material.mainTextureST()});
+        return;
+    }
+    batch.instances.push_back({model, c.ToVec4(), material.mainTextureST()});
+    batch.reach.push_back(depth + radius);
+}
+
+void DrawFrame::OrderForDrawing() {
+    std::vector<uint32_t> order;
+    std::vector<MeshInstance> sorted;
+    for (MeshBatch& b : batches) {
+        if (b.transparent || b.instances.size() < 2) continue;
+        order.resize(b.instances.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t x, uint32_t y) { return b.reach[x] < b.reach[y]; });
+        sorted.clear();
+        for (uint32_t i : order) sorted.push_back(b.instances[i]);
+        b.instances.swap(sorted);
+        std::sort(b.reach.begin(), b.reach.end());
+    }
+    // Empty and see-through batches sort first: the opaque pass skips them
+    // and the see-through one keeps their order.
+    auto key = [](const MeshBatch& b) {
+        return b.transparent || b.instances.empty() ? -1e30f : b.reach.front();
+    };
+    std::stable_sort(batches.begin(), batches.end(),
+                     [&](const MeshBatch& x, const MeshBatch& y) { return key(x) < key(y); });
 }
 
 MeshBatch& DrawFrame::BatchFor(const Mesh& mesh, const Material& material, bool castShadows) {

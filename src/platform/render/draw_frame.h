@@ -47,6 +47,9 @@ struct MeshBatch {
     bool unlit = false;
     bool castShadows = true;
     std::vector<MeshInstance> instances;  // in view
+    // Per instance in view: how far along the view its far side lies
+    // (OrderForDrawing sorts by it).
+    std::vector<float> reach;
     // Out of view but casting a shadow into it: drawn in the shadow pass only.
     std::vector<MeshInstance> shadowOnly;
 
@@ -96,10 +99,19 @@ struct FrameView {
     Vec3 cameraForward{0, 0, 1};
     Color clearColor;
     int width = 1, height = 1;
+    // Pixels one metre spans one metre in front of the camera (0: unknown,
+    // round parts then choose their detail by their size alone).
+    float focalPixels = 0;
 };
 
 class DrawFrame {
 public:
+    // On-screen size that gives a round part the detail its size alone
+    // would: about the game camera's pixels per metre where it looks, so
+    // what the player looks at keeps its detail and what lies beyond it
+    // gets coarser with distance.
+    static constexpr float kDetailPixelsPerMetre = 48.f;
+
     FrameView view;
     RenderEnvironment environment;
     Mat4 lightViewProjection{1};
@@ -123,12 +135,18 @@ public:
     bool SamePicture(const DrawFrame& other) const;
     // One mesh drawn with a material's colour, main texture and flags. The
     // mesh must outlive the frame (primitives and ShapeMesh's meshes do); a
-    // round primitive drawn small is drawn with its coarser level.
+    // round primitive drawn small, or far enough to look small, is drawn
+    // with its coarser level.
     void AddMesh(const Mesh& mesh, const Material& material, const Mat4& model, bool castShadows);
     void AddMesh(PrimitiveShape shape, const Material& material, const Mat4& model,
                  bool castShadows) {
         AddMesh(Mesh::Primitive(shape), material, model, castShadows);
     }
+    // Puts the opaque meshes in the order that lets the depth test spare the
+    // most shading: batches and their instances by how far their far side
+    // lies, so small and near things go first and the big floors they
+    // stand on last. See-through batches keep their order among themselves.
+    void OrderForDrawing();
     // A batch for one particle system; fill its `particles`.
     ParticleBatch& AddParticles(const Texture* texture, bool additive, float viewDepth);
     LineBatch& AddLine(const Texture* texture, bool transparent);

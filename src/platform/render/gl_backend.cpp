@@ -6,6 +6,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/render/draw_frame.h"
@@ -20,6 +21,12 @@ namespace {
 // header; the bodies use nothing desktop-only.
 constexpr const char* kDesktopHeader = "#version 330 core\n";
 
+// The lit mesh shader comes in variants chosen by defines (TEXTURED,
+// CUTOUT, UNLIT, SHADOWS) rather than by uniforms: a software rasteriser runs
+// both sides of a branch on every fragment, so a switch off must mean code
+// left out. Lighting is worked out per vertex (the models are low poly and
+// mostly flat-faced, so faces look the same), which leaves the fragment one
+// shadow lookup and a multiply-add.
 constexpr const char* kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -29,22 +36,54 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iTextureST;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadowPosition;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifndef UNLIT
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+// The light on the vertex in full sun.
+out vec3 vLight;
+#ifdef SHADOWS
+uniform mat4 uLightViewProjection;
+uniform float uShadowStrength;
+// What full shadow takes from vLight, and where the vertex falls in the map.
+out vec3 vShade;
+out vec3 vShadowPosition;
+#endif
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+    vColor = iColor;
+#ifdef TEXTURED
+    vUv = aUv * iTextureST.xy + iTextureST.zw;
+#endif
+#ifndef UNLIT
     // The cofactor matrix turns normals as the inverse transpose does, up to
-    // a scale the fragment shader normalises away, for a third of the work;
-    // the determinant's sign keeps mirrored parts facing out.
+    // a scale normalised away, for a third of the work; the determinant's
+    // sign keeps mirrored parts facing out.
     mat3 m = mat3(iModel);
     vec3 c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
-    vNormal = mat3(c0, c1, c2) * aNormal * sign(dot(m[0], c0));
-    vUv = aUv * iTextureST.xy + iTextureST.zw;
-    vColor = iColor;
-    vShadowPosition = uLightViewProjection * world;
+    vec3 n = normalize(mat3(c0, c1, c2) * aNormal * sign(dot(m[0], c0)));
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    // Hemisphere ambient: cool sky on faces turned up, warm floor bounce on
+    // faces turned down, so no face goes black or flat.
+    vec3 sky = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
+    vec3 sun = uLightColor * facing;
+    vLight = sky + sun;
+#ifdef SHADOWS
+    // In shadow the sun goes by the strength, the sky by 0.6 of it.
+    vShade = uShadowStrength * (0.6 * sky + sun);
+    // The light's projection is orthographic (w is 1), so the map position
+    // interpolates straight; surfaces turned away from the sun need more
+    // bias against acne.
+    vShadowPosition = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vShadowPosition.z -= mix(0.004, 0.0008, facing);
+#endif
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -52,49 +91,42 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPosition;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#ifndef UNLIT
+in vec3 vLight;
+#ifdef SHADOWS
+in vec3 vShade;
+in vec3 vShadowPosition;
 uniform sampler2DShadow uShadowMap;
-uniform int uHasTexture;
-uniform int uUnlit;
-uniform int uShadows;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uShadowStrength;
+#endif
+#endif
 out vec4 fragColor;
-float Lit(float facing) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Surfaces turned away from the sun need more bias against acne.
-    float bias = mix(0.004, 0.0008, facing);
-    // One lookup: the map's linear compare filter weighs the four nearest
-    // texels' tests, which softens the edge over a texel.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
-}
 void main() {
     vec4 base = vColor;
-    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
 #ifdef CUTOUT
     if (base.a < 0.02) discard;
 #endif
-    if (uUnlit == 1) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    float facing = max(dot(n, -uLightDirection), 0.0);
-    float shade = 1.0 - uShadowStrength * (1.0 - Lit(facing));
-    // Hemisphere ambient: cool sky on faces turned up, warm floor bounce on
-    // faces turned down, so no face goes black or flat.
-    vec3 sky = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
-    vec3 light = sky * mix(1.0, shade, 0.6) + uLightColor * facing * shade;
+#ifdef UNLIT
+    fragColor = base;
+#else
+    vec3 light = vLight;
+#ifdef SHADOWS
+    // One lookup: the map's linear compare filter weighs the four nearest
+    // texels' tests, which softens the edge over a texel. Outside the map
+    // (past its sides or its far end) is sunlit.
+    vec3 q = abs(vShadowPosition - 0.5);
+    float outside = step(0.5, max(max(q.x, q.y), q.z));
+    light -= (1.0 - max(texture(uShadowMap, vShadowPosition), outside)) * vShade;
+#endif
     fragColor = vec4(base.rgb * light, base.a);
+#endif
 }
 )";
 
@@ -183,10 +215,9 @@ GLuint Compile(GLenum type, const char* body, const char* what, const char* defi
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* what,
-            const char* fragmentDefines = "") {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what, fragmentDefines);
+GLuint Link(const char* vertex, const char* fragment, const char* what, const char* defines = "") {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what, defines);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what, defines);
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -238,11 +269,12 @@ void MeshInstanceAttributes(GLuint instanceVbo) {
 }  // namespace
 
 struct GlBackend::State {
-    // The lit mesh shader without and with its alpha cut-out: a shader that
-    // may discard makes the rasteriser shade fragments the depth test would
-    // have spared, so only batches that can cut (textured, see-through, or
-    // with a colour faded out) use the second.
-    GLuint meshProgram = 0, cutoutProgram = 0;
+    // The mesh shader's variants by MeshVariant bits, linked on first use.
+    // A shader that may discard makes the rasteriser shade fragments the
+    // depth test would have spared, so only batches that can cut
+    // (see-through textures and materials, or a colour faded out) take the
+    // cut-out.
+    std::array<GLuint, 16> meshPrograms{};
     GLuint depthProgram = 0, particleProgram = 0, lineProgram = 0;
     // Uploaded on first draw, keyed by address: meshes live for the process.
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -252,6 +284,18 @@ struct GlBackend::State {
     GLuint shadowFbo = 0, shadowTexture = 0;
     std::unordered_map<const Texture*, GpuTexture> textures;
     int width = 1, height = 1;
+    // The shadow map is drawn again only when what it shows changed: the
+    // light's view or any caster's mesh or place. `drawnCasters` is what the
+    // map holds, `frameCasters` the frame's, gathered to compare.
+    struct Casters {
+        Mat4 lightViewProjection{0};
+        std::vector<const Mesh*> meshes;
+        std::vector<size_t> counts;
+        std::vector<Mat4> models;
+        bool operator==(const Casters&) const = default;
+    };
+    Casters drawnCasters, frameCasters;
+    bool mapHolds = false;  // drawnCasters is what the map shows
 };
 
 GlBackend::GlBackend() : s_(std::make_unique<State>()) {
@@ -260,8 +304,8 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
         throw std::runtime_error(
             "no current OpenGL context: make the GlBackend after the window's "
             "GL context is created and current");
-    s_->meshProgram = Link(kMeshVertex, kMeshFragment, "lit mesh");
-    s_->cutoutProgram = Link(kMeshVertex, kMeshFragment, "lit mesh", "#define CUTOUT 1\n");
+    // Link the commonest variant now, so a driver that cannot is told at once.
+    MeshProgram(kShadows);
     s_->depthProgram = Link(kDepthVertex, kDepthFragment, "shadow depth");
     s_->particleProgram = Link(kParticleVertex, kTexturedFragment, "particle");
     s_->lineProgram = Link(kColorVertex, kTexturedFragment, "line");
@@ -346,9 +390,9 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(2, arrays);
     glDeleteFramebuffers(1, &s_->shadowFbo);
     glDeleteTextures(1, &s_->shadowTexture);
-    for (GLuint p : {s_->meshProgram, s_->cutoutProgram, s_->depthProgram, s_->particleProgram,
-                     s_->lineProgram})
-        glDeleteProgram(p);
+    for (GLuint p : s_->meshPrograms)
+        if (p) glDeleteProgram(p);
+    for (GLuint p : {s_->depthProgram, s_->particleProgram, s_->lineProgram}) glDeleteProgram(p);
 }
 
 GlBackend::GpuMeshRef GlBackend::Upload(const Mesh& m) {
@@ -398,7 +442,10 @@ unsigned GlBackend::TextureId(const Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t->smooth()) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // One mip level a pixel: half the lookups of blending two, which the
+        // floors (most of the screen) pay on every pixel, and their soft
+        // tiles show no seam where the level changes.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -424,8 +471,7 @@ void GlBackend::Draw(const DrawFrame& frame) {
     const FrameView& v = frame.view;
     s_->width = v.width;
     s_->height = v.height;
-    const bool shadows = frame.environment.shadows;
-    if (shadows) DrawShadows(frame);
+    if (frame.environment.shadows && !ShadowMapHolds(frame)) DrawShadows(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, v.width, v.height);
@@ -453,7 +499,27 @@ void GlBackend::Draw(const DrawFrame& frame) {
     glBindVertexArray(0);
 }
 
+bool GlBackend::ShadowMapHolds(const DrawFrame& frame) {
+    State::Casters& c = s_->frameCasters;
+    c.lightViewProjection = frame.lightViewProjection;
+    c.meshes.clear();
+    c.counts.clear();
+    c.models.clear();
+    for (const MeshBatch& b : frame.batches) {
+        if (b.empty() || b.transparent || !b.castShadows) continue;
+        c.meshes.push_back(&b.mesh->shadowCaster());
+        c.counts.push_back(b.instances.size() + b.shadowOnly.size());
+        for (const auto* list : {&b.instances, &b.shadowOnly})
+            for (const MeshInstance& i : *list) c.models.push_back(i.model);
+    }
+    if (s_->mapHolds && c == s_->drawnCasters) return true;
+    std::swap(s_->drawnCasters, s_->frameCasters);
+    s_->mapHolds = true;
+    return false;
+}
+
 void GlBackend::DrawShadows(const DrawFrame& frame) {
+    ++shadowPasses_;
     glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
@@ -493,13 +559,26 @@ namespace {
 
 // Whether a batch may leave fragments out: the cut-out shader's work.
 bool MayCut(const MeshBatch& b) {
-    if (b.texture || b.transparent) return true;
+    if (b.transparent || (b.texture && !b.texture->opaque())) return true;
     for (const MeshInstance& i : b.instances)
         if (i.color.w < 0.02f) return true;
     return false;
 }
 
 }  // namespace
+
+unsigned GlBackend::MeshProgram(int variant) {
+    GLuint& p = s_->meshPrograms[size_t(variant)];
+    if (!p) {
+        std::string defines;
+        if (variant & kTextured) defines += "#define TEXTURED 1\n";
+        if (variant & kCutout) defines += "#define CUTOUT 1\n";
+        if (variant & kUnlit) defines += "#define UNLIT 1\n";
+        if (variant & kShadows) defines += "#define SHADOWS 1\n";
+        p = Link(kMeshVertex, kMeshFragment, "lit mesh", defines.c_str());
+    }
+    return p;
+}
 
 void GlBackend::UseMeshProgram(GLuint p, const DrawFrame& frame) {
     glUseProgram(p);
@@ -514,25 +593,36 @@ void GlBackend::UseMeshProgram(GLuint p, const DrawFrame& frame) {
     glUniform3f(glGetUniformLocation(p, "uGroundAmbient"), env.groundAmbient.r, env.groundAmbient.g,
                 env.groundAmbient.b);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), env.shadowStrength);
-    glUniform1i(glGetUniformLocation(p, "uShadows"), env.shadows ? 1 : 0);
     glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
 }
 
 void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
+    // Each variant gets the frame's uniforms once, when first used.
+    std::array<bool, 16> ready{};
     GLuint current = 0;
-    GLint unlit = -1;
     for (const MeshBatch& b : frame.batches) {
         if (b.instances.empty() || b.transparent != transparent) continue;
-        const GLuint p = MayCut(b) ? s_->cutoutProgram : s_->meshProgram;
-        if (p != current) {
+        // Unlit surfaces take no shadow.
+        const int variant = (b.texture ? kTextured : 0) | (MayCut(b) ? kCutout : 0) |
+                            (b.unlit                     ? kUnlit
+                             : frame.environment.shadows ? kShadows
+                                                         : 0);
+        const GLuint p = MeshProgram(variant);
+        if (!ready[size_t(variant)]) {
+            ready[size_t(variant)] = true;
             UseMeshProgram(p, frame);
-            unlit = glGetUniformLocation(p, "uUnlit");
+            current = p;
+        } else if (p != current) {
+            glUseProgram(p);
             current = p;
         }
-        BindTexture(p, b.texture ? TextureId(b.texture) : 0);
-        glUniform1i(unlit, b.unlit ? 1 : 0);
+        if (b.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+        }
         const GpuMeshRef m = Upload(*b.mesh);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);

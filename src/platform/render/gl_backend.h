@@ -1,7 +1,8 @@
 #pragma once
 // GlBackend: draws DrawFrames with OpenGL 3.3 core (shaders kept to what
 // GLSL ES 3.00 also accepts, so a phone build can use GLES 3). Mesh batches
-// are instanced draws; the sun casts a shadow map over the area in view;
+// are instanced draws; the sun casts a shadow map over the area in view,
+// drawn again only when a caster or the light's view moved;
 // particles are camera-facing quads and lines textured ribbons, both blended
 // after the opaque scene.
 //
@@ -37,6 +38,8 @@ public:
     // Side of the square shadow map in texels (the Renderer fits the light's
     // view to it).
     static constexpr int kShadowMapSize = Renderer::kShadowMapTexels;
+    // How many frames drew the shadow map; the others kept it.
+    int shadowPasses() const { return shadowPasses_; }
 
 private:
     struct State;
@@ -45,15 +48,23 @@ private:
         int indexCount = 0;
     };
     GpuMeshRef Upload(const Mesh& mesh);
+    // True when the shadow map already shows the frame's casters; otherwise
+    // notes them as what the map is about to show.
+    bool ShadowMapHolds(const DrawFrame& frame);
     void DrawShadows(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
-    // Makes `program` (a lit mesh shader) current with the frame's uniforms.
+    // Bits of a mesh shader variant.
+    static constexpr int kTextured = 1, kCutout = 2, kUnlit = 4, kShadows = 8;
+    // The mesh shader of a variant, linked on first use.
+    unsigned MeshProgram(int variant);
+    // Makes `program` (a mesh shader) current with the frame's uniforms.
     void UseMeshProgram(unsigned program, const DrawFrame& frame);
     void DrawLines(const DrawFrame& frame);
     void DrawParticles(const DrawFrame& frame);
     unsigned TextureId(const Texture* texture);
 
     std::unique_ptr<State> s_;
+    int shadowPasses_ = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,7 @@ void Renderer::OnDraw(World& world) {
     v.clearColor = camera->clearColor;
     v.width = width_;
     v.height = height_;
+    v.focalPixels = v.projection[1][1] * float(height_) * 0.5f;
 
     frame_.environment = environment_;
     if (const Light* light = Light::main(world)) light->Apply(frame_.environment);
@@ -86,7 +87,10 @@ void Renderer::OnDraw(World& world) {
     frame_.viewFrustum = Frustum::Of(v.projection * v.view);
     frame_.shadowFrustum = Frustum::Of(frame_.lightViewProjection);
 
+    // What only the picture shows (the figures' poses) is brought up to date now.
+    world.PrepareDraw();
     for (RenderComponent* c : components_) c->Collect(frame_);
+    frame_.OrderForDrawing();
     // Transparent effects draw far to near so nearer ones cover farther ones.
     std::stable_sort(
         frame_.particles.begin(), frame_.particles.end(),

@@ -17,7 +17,9 @@ public:
     enum class Wrap { Repeat, Clamp };
 
     Texture(std::string name, Bitmap image, Wrap wrap = Wrap::Repeat, bool smooth = true)
-        : name_(std::move(name)), image_(std::move(image)), wrap_(wrap), smooth_(smooth) {}
+        : name_(std::move(name)), image_(std::move(image)), wrap_(wrap), smooth_(smooth) {
+        opaque_ = AllOpaque(image_);
+    }
 
     const std::string& name() const { return name_; }
     int width() const { return image_.width; }
@@ -26,19 +28,30 @@ public:
     Wrap wrap() const { return wrap_; }
     // Linear filtering with mipmaps; false gives crisp nearest-pixel sampling.
     bool smooth() const { return smooth_; }
+    // Every pixel fully opaque: a surface drawn with it never cuts a hole,
+    // so the back-end may skip the alpha test (and keep its early depth test).
+    bool opaque() const { return opaque_; }
 
     // Replaces the pixels; the back-end uploads them before the next draw.
     void SetImage(Bitmap image) {
         image_ = std::move(image);
+        opaque_ = AllOpaque(image_);
         ++version_;
     }
     uint64_t version() const { return version_; }
 
 private:
+    static bool AllOpaque(const Bitmap& image) {
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            if (image.rgba[i] != 255) return false;
+        return true;
+    }
+
     std::string name_;
     Bitmap image_;
     Wrap wrap_;
     bool smooth_;
+    bool opaque_ = true;
     uint64_t version_ = 1;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/texture_factory.h"
 
 namespace engine {
 namespace {
@@ -30,6 +32,21 @@ TEST(Material, PropertiesByNameWithDefaults) {
     m.mainTextureName = "_AlbedoMap";
     m.SetTexture("_AlbedoMap", livery);
     EXPECT_EQ(m.mainTexture(), livery);
+}
+
+// Opaque pictures let a back-end skip the alpha test; one see-through pixel,
+// now or after a repaint, must bring it back.
+TEST(Texture, KnowsWhetherEveryPixelIsOpaque) {
+    Bitmap solid = TextureFactory::Solid(4, {1, 1, 1, 1});
+    Texture t("t", solid);
+    EXPECT_TRUE(t.opaque());
+    Bitmap holed = solid;
+    holed.SetPixel(3, 2, {1, 1, 1, 0.5f});
+    t.SetImage(holed);
+    EXPECT_FALSE(t.opaque());
+    t.SetImage(solid);
+    EXPECT_TRUE(t.opaque());
+    EXPECT_FALSE(Texture("soft", TextureFactory::SoftCircle(16)).opaque());
 }
 
 TEST(MeshRenderer, InstanceColourLeavesTheSharedMaterialAlone) {

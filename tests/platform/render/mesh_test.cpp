@@ -85,5 +85,35 @@ TEST(Mesh, AFrameDrawsASmallRoundPartWithItsCoarserLevel) {
     EXPECT_NE(frame.batches[2].mesh, &Mesh::Primitive(PrimitiveShape::Cylinder));
 }
 
+// Seen through a camera, a part far off shows as small as a smaller one
+// near by and takes the coarser level; a near part gains no detail its size
+// does not earn.
+TEST(Mesh, AFarRoundPartIsDrawnCoarserThanTheSameOneNearBy) {
+    Material material;
+    DrawFrame frame;
+    frame.view.cameraPosition = Vec3(0);
+    frame.view.cameraForward = Vec3(0, 0, 1);
+    frame.view.focalPixels = 1000;
+    const Mesh& sphere = Mesh::Primitive(PrimitiveShape::Sphere);
+    auto drawn = [&](float size, float depth) {
+        frame.Clear();
+        frame.batches.clear();
+        frame.AddMesh(sphere, material,
+                      glm::scale(glm::translate(Mat4(1), Vec3(0, 0, depth)), Vec3(size)), true);
+        return frame.batches.at(0).mesh;
+    };
+    struct Case {
+        float size, depth;
+        const Mesh* mesh;
+    } cases[] = {
+        {0.5f, 5, &sphere},
+        {0.5f, 60, &sphere.ForWidth(0.2f)},
+        {0.5f, 200, &sphere.ForWidth(0.05f)},
+        {0.05f, 1, &sphere.ForWidth(0.05f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(drawn(c.size, c.depth), c.mesh) << c.size << " m at " << c.depth << " m";
+}
+
 }  // namespace
 }  // namespace engine

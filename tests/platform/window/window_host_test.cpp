@@ -9,6 +9,7 @@
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_backend.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -140,6 +141,48 @@ TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
     EXPECT_LT(dark, light - 0.1f) << "the tower's shadow falls away from the sun";
 }
 
+// The shadow map is drawn again only when a caster moves: a walker that
+// casts none changes the picture but keeps the map, and a moved caster's
+// shadow moves with it (a kept map would leave it where it was).
+TEST_F(WindowHostTest, TheShadowMapIsKeptUntilACasterMoves) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    cam.transform().SetPosition({0, 20, 0.01f});
+    cam.transform().LookAt({0, 0, 0});
+    SceneObject& sun = w.CreateObject("Sun");
+    sun.AddComponent<Light>().shadowStrength = 0.6f;
+    sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));  // shadow falls toward +x
+    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+    SceneObject& tower = w.CreateObject("Tower");
+    tower.transform().SetPosition({0, 2, 0});
+    tower.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
+    SceneObject& walker = w.CreateObject("Walker");
+    walker.transform().SetPosition({-5, 0.5f, -5});
+    walker.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1)).castShadows = false;
+    auto* gl = dynamic_cast<GlBackend*>(window->renderer()->backend());
+    ASSERT_NE(gl, nullptr);
+    auto green = [&](const Vec3& p) {
+        const Vec3 s = camera.WorldToScreen(p);
+        return window->ReadPixels().GetPixel(int(s.x), int(s.y)).g;
+    };
+    DrawFrame();
+    const float open = green({-2.5f, 0, 0}), shaded = green({2.5f, 0, 0});
+    EXPECT_LT(shaded, open - 0.1f);
+    const int passes = gl->shadowPasses();
+
+    walker.transform().SetPosition({-5, 0.5f, -4});
+    DrawFrame();
+    EXPECT_NEAR(green({2.5f, 0, 0}), shaded, 0.01f) << "the kept map still shades";
+    EXPECT_EQ(gl->shadowPasses(), passes) << "only a non-caster moved";
+
+    tower.transform().SetPosition({0, 2, 6});
+    DrawFrame();
+    EXPECT_NEAR(green({2.5f, 0, 0}), open, 0.02f) << "the old shadow is gone";
+    EXPECT_LT(green({2.5f, 0, 6}), open - 0.1f) << "the shadow moved with the tower";
+    EXPECT_EQ(gl->shadowPasses(), passes + 1);
+}
+
 // Culling keeps what throws a shadow into the view: a caster above the
 // camera, out of its sight, still shades the ground under it.
 TEST_F(WindowHostTest, AnOffScreenCasterStillShadowsTheGroundInView) {
@@ -161,7 +204,8 @@ TEST_F(WindowHostTest, AnOffScreenCasterStillShadowsTheGroundInView) {
     Bitmap img = window->ReadPixels();
     Vec3 under = camera.WorldToScreen({-2, 0, 0});
     Vec3 open = camera.WorldToScreen({2.5f, 0, 0});
-    EXPECT_LT(img.GetPixel(int(under.x), int(under.y)).g, img.GetPixel(int(open.x), int(open.y)).g - 0.1f);
+    EXPECT_LT(img.GetPixel(int(under.x), int(under.y)).g,
+              img.GetPixel(int(open.x), int(open.y)).g - 0.1f);
 
     roof.transform().SetPosition({-2, 15, 60});  // far away: neither seen nor casting here
     DrawFrame();
@@ -206,10 +250,26 @@ TEST_F(WindowHostTest, PresentDrawsOnlyWhenThePictureChanged) {
         bool redraws;
     };
     const Change changes[] = {
-        {"move 1 cm", [&] { box.transform().Translate({0.01f, 0, 0}); }, true},
-        {"move a millionth", [&] { box.transform().Translate({1e-6f, 0, 0}); }, false},
-        {"recolour", [&] { renderer.SetColor({0.9f, 0, 0, 1}); }, true},
-        {"turn the camera", [&] { cam.transform().Rotate({0, 1, 0}); }, true},
+        {"move 1 cm",
+         [&] {
+             box.transform().Translate({0.01f, 0, 0});
+         },
+         true},
+        {"move a millionth",
+         [&] {
+             box.transform().Translate({1e-6f, 0, 0});
+         },
+         false},
+        {"recolour",
+         [&] {
+             renderer.SetColor({0.9f, 0, 0, 1});
+         },
+         true},
+        {"turn the camera",
+         [&] {
+             cam.transform().Rotate({0, 1, 0});
+         },
+         true},
         {"pause the game", [&] { w.clock().SetTimeScale(0); }, false},
         {"hide", [&] { box.SetActive(false); }, true},
         {"show", [&] { box.SetActive(true); }, true},
