@@ -1,5 +1,5 @@
 // Per-frame cost of posing a crowd: N walking characters with all six
-// parts, each advanced and applied once per iteration.
+// parts, each advanced and posed (as for a picture) once per iteration.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,10 @@ void BM_AnimatorCrowd(benchmark::State& state) {
     }
     host.StepFrame();  // binds the parts
     for (auto _ : state)
-        for (engine::Animator* a : animators) a->Advance(1.f / 60.f);
+        for (engine::Animator* a : animators) {
+            a->Advance(1.f / 60.f);
+            a->Pose();
+        }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimatorCrowd)->Arg(100)->Arg(1000);

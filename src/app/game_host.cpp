@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "core/prefs_key.h"
 #include "core/save_store.h"
 #include "core/ui_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -107,9 +109,12 @@ bool CheckScreenshotPath(const std::string& path, std::string& error) {
     return true;
 }
 
-// A fingerprint of where everything is: every object's name, active flag and
+// A fingerprint of the simulation: every object's name, active flag and
 // world pose, in both scenes, in tree order. Two runs that simulated the
-// same frames give the same digest, window or not.
+// same frames give the same digest, window or not. A figure's posed parts
+// are drawing's alone (posed only when a picture is gathered), so they are
+// left out, with all below them; the Animator's pose inputs, which decide
+// the pose, go in instead.
 class WorldDigest {
 public:
     void Add(const void* bytes, size_t count) {
@@ -119,11 +124,23 @@ public:
         }
     }
     void Add(const engine::SceneObject& o) {
+        if (posed_.count(&o)) return;
         Add(o.name().data(), o.name().size());
         const bool active = o.activeSelf();
         Add(&active, sizeof active);
         const engine::Mat4& m = o.transform().localToWorld();
         Add(&m[0][0], sizeof(float) * 16);
+        if (const auto* animator = o.GetComponent<engine::Animator>()) {
+            const engine::PoseInputs& in = animator->inputs();
+            const float inputs[] = {in.time,        in.walkPhase,   in.walkAmount,
+                                    in.sitWeight,   in.carryWeight, in.danceWeight,
+                                    in.waveWeight,  in.takeItemProgress};
+            Add(inputs, sizeof inputs);
+            for (int p = 0; p < engine::kPosePartCount; ++p)
+                if (const engine::SceneObject* part =
+                        animator->part(static_cast<engine::PosePart>(p)))
+                    posed_.insert(part);
+        }
         for (int i = 0; i < o.childCount(); ++i) Add(o.child(i));
     }
     std::string Hex() const {
@@ -134,6 +151,7 @@ public:
 
 private:
     uint64_t hash_ = 14695981039346656037ull;
+    std::unordered_set<const engine::SceneObject*> posed_;  // parts of the figures met so far
 };
 
 }  // namespace

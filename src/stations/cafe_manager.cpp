@@ -60,8 +60,20 @@ void CafeManager::OnTriggerEnter(engine::Collider& other) {
     // volume (on the way to its place, or to the claim) would take the single
     // slot from the head, which would then wait there for good.
     if (_Travellers.empty() || _Travellers.front() != t) return;
-    t->isCafeSited = true;
-    activeTraveller = t;
+    TakeCounter(*t);
+}
+
+void CafeManager::OnTriggerStay(engine::Collider& other) {
+    // The volume reports an entry once. Someone who crossed it on the way to
+    // a later place, and stood in it as the queue moved up, became the head
+    // without entering again, and the whole queue waited for ever: a head
+    // already standing at the counter takes it.
+    OnTriggerEnter(other);
+}
+
+void CafeManager::TakeCounter(Traveller& head) {
+    head.isCafeSited = true;
+    activeTraveller = &head;
     StartRoutine(GotoTable());
 }
 

@@ -58,6 +58,7 @@ public:
 
     void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 
     static void DeclareFields(engine::Fields<CafeManager>& f);
 
@@ -67,4 +68,6 @@ public:
 
 private:
     void MoveQueueUp();
+    // The head steps up to the counter and is served.
+    void TakeCounter(Traveller& head);
 };

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
 #include "player/money_stacker.h"
 #include "stations/pad_kinds.h"
@@ -24,6 +25,7 @@ constexpr float kEnterPause = 0.25f;
 constexpr float kLookAround = 1.25f;
 constexpr float kTakeItem = 1.5f;
 constexpr float kThumbsUp = 0.5f;
+constexpr float kWallClearance = 0.25f;
 const int kTakeItemId = engine::Animator::ParameterId("TakeItem");
 }  // namespace
 
@@ -147,16 +149,25 @@ bool DutyFreeItem::CheckCount() const {
     return waiting >= 1 && waiting <= maxCount;
 }
 
+engine::Vec3 DutyFreeItem::ShoppingPoint() const {
+    // The walls keep agents their radius away (rounded out to the mesh's
+    // cells), so a point by a wall is out of reach: a shopper stopping short
+    // of the inside never enters its volume, waits there for ever, and the
+    // flight never ends.
+    engine::Bounds inside = travellerDest->bounds();
+    const auto* navigation = world()->GetSubsystem<engine::Navigation>();
+    const float inset = (navigation ? navigation->settings().agentRadius : 0.f) + kWallClearance;
+    inside.extents.x = std::max(0.f, inside.extents.x - inset);
+    inside.extents.z = std::max(0.f, inside.extents.z - inset);
+    return Extentions::OnNavMesh(*world(), Extentions::RandomPointInBounds(inside));
+}
+
 engine::Routine DutyFreeItem::GotoShopping() {
     for (;;) {
         co_await engine::WaitUntil([this] { return CheckCount(); });
         Traveller* t = _Traveller.back();
         _Traveller.pop_back();
-        if (t && t->agent && travellerDest) {
-            const engine::Vec3 point =
-                Extentions::OnNavMesh(*world(), Extentions::RandomPointInBounds(*travellerDest));
-            t->agent->SetDestination(point);
-        }
+        if (t && t->agent && travellerDest) t->agent->SetDestination(ShoppingPoint());
         if (t) t->AnimateAgent(true);
         queueCount -= 1;
         co_await engine::NextFrame{};

@@ -58,6 +58,9 @@ public:
 
     // One to `maxCount` travellers wait at the shop.
     bool CheckCount() const;
+    // Where a shopper let in walks to: a random point of the inside that an
+    // agent can stand on, clear of the shop's walls.
+    engine::Vec3 ShoppingPoint() const;
     // The admission routine, from the unlock on.
     engine::Routine GotoShopping();
     // One shopper's visit, from entering the shop to leaving for the exit.

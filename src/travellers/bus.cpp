@@ -230,7 +230,11 @@ void Bus::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (Traveller* t = o.GetComponent<Traveller>()) {
-        if (!t->isDrop && t->object().activeInHierarchy()) Board(*t);
+        // Car-park customers and lounge visitors are no passengers: one
+        // brushing past the bus on an arrival level was taken to immigration
+        // and the claim, took a passenger's suitcase and left uncounted, so
+        // the flight waited for ever for its last traveller.
+        if (!t->isDrop && !t->notTraveller && t->object().activeInHierarchy()) Board(*t);
         return;
     }
     if (o.CompareTag("Drop") && OwnZone(o)) {

@@ -133,6 +133,7 @@ void Traveller::AnimateAgent(bool walk) {
     if (!agent || !agent->isActiveAndEnabled()) return;
     if (anim) anim->SetBool(kWalk, walk);
     agent->isStopped = !walk;
+    arrived_ = false;
 }
 
 void Traveller::OnUpdate() {
@@ -143,13 +144,21 @@ void Traveller::OnUpdate() {
             agent->SetDestination(_Bus->transform().position());
         return;
     }
-    if (agent && agent->isActiveAndEnabled() && !agent->pathPending() &&
-        agent->remainingDistance() < kArrivalDistance)
+    if (!agent || !agent->isActiveAndEnabled() || agent->pathPending()) return;
+    const float remaining = agent->remainingDistance();
+    if (remaining < kArrivalDistance) {
         Arrive();
+    } else if (arrived_ && remaining > kShovedDistance) {
+        // Someone pushing past shoved it off its spot: left standing there a
+        // traveller at the carousel never met a suitcase, and the flight
+        // waited for ever for it.
+        AnimateAgent(true);
+    }
 }
 
 void Traveller::Arrive() {
     AnimateAgent(false);
+    arrived_ = true;
     if (isPlayingPs || _StopPoints == StopPoints::Walking) return;
     isPlayingPs = true;
     if (_StopPoints == StopPoints::Lounge && !isSit) {
@@ -460,7 +469,8 @@ void Traveller::TakeLauggage(engine::SceneObject& item) {
             if (!self.Alive()) return;
             SetCarryWeight(1.f);
             isLauggageTaken = true;
-            if (engine::SceneObject* l = taken.Get(); l && Claim()) Claim()->LauggageTakken(*l, *this);
+            if (engine::SceneObject* l = taken.Get(); l && Claim())
+                Claim()->LauggageTakken(*l, *this);
             PlayThumbsUp();
             StartRoutine(GiveMoneyStack(_MoneyStacker));
         });

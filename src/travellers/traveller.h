@@ -67,6 +67,8 @@ public:
     static constexpr float kDeskLayer = 0.222f;
     // Below this remaining distance the traveller has arrived.
     static constexpr float kArrivalDistance = 0.1f;
+    // Shoved this far off the spot it stood at, it walks back.
+    static constexpr float kShovedDistance = 0.5f;
     // While chasing the bus, frames between two destination refreshes.
     static constexpr int kBusChaseFrames = 15;
     static constexpr int kCarryLayer = 1;
@@ -178,4 +180,7 @@ private:
     void CountArrivalLeft();
     // The take-off shot, unless this flight's take-off has begun already.
     void StartTakeOffOnce();
+
+    // Stopped by arriving (not by a station holding it where it is).
+    bool arrived_ = false;
 };

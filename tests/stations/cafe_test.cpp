@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
 #include "player/money_stacker.h"
 #include "stations/arrival_fixture.h"
 
@@ -98,6 +99,31 @@ TEST_F(CafeTest, OnlyTheQueueHeadTakesTheCounter) {
     ASSERT_TRUE(StepUntil([&] { return cafe->_Travellers.size() == 1; }, 3.f));
     EXPECT_EQ(cafe->_Travellers.front(), &second);
     ASSERT_TRUE(StepUntil([&] { return second.isCafeSited; }, 10.f)) << "the next head in turn";
+}
+
+// The counter's volume reports entries only: the next in line standing in it
+// when the queue moves up (it crossed it on the way to its place) is served
+// all the same, or the whole queue would wait for ever.
+TEST_F(CafeTest, ANextHeadAlreadyStandingAtTheCounterIsServed) {
+    LoadCafe();
+    cafe->_Cafes = {cafe1};
+    cafe1->maxQueueCount = 0;
+    Traveller& head = Arrival(cafe->checkInPos->position() + engine::Vec3(-4, 0, 2));
+    Traveller& second = Arrival(cafe->checkInPos->position() + engine::Vec3(-5, 0, 2));
+    cafe->Join(head);
+    cafe->Join(second);
+    ASSERT_TRUE(StepUntil([&] { return cafe->activeTraveller == &head; }, 10.f));
+    // Where it stops, the counter's volume (made wide here) takes it in.
+    second.agent->Warp(cafe->checkInPos->position());
+    second.agent->isStopped = true;
+    cafe->object().GetComponent<engine::BoxCollider>()->size.x = 3.f;
+    cafe->object().GetComponent<engine::BoxCollider>()->size.z = 3.f;
+    Step(3);
+    ASSERT_FALSE(second.isCafeSited);
+    cafe1->maxQueueCount = 4;
+    ASSERT_TRUE(StepUntil([&] { return cafe->_Travellers.size() == 1; }, 3.f));
+    EXPECT_TRUE(StepUntil([&] { return second.isCafeSited; }, 5.f))
+        << "the new head stands in the counter's volume and is never served";
 }
 
 TEST_F(CafeTest, TwoSeatsSeatTwoAndTheThirdTakesTheLastFreedSeatTwoSecondsLater) {

@@ -6,6 +6,7 @@
 #include "core/prefs_key.h"
 #include "framework/extentions.h"
 #include "platform/animation/animator.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
 #include "player/money_stacker.h"
 #include "stations/duty_free_item.h"
@@ -110,6 +111,35 @@ TEST_F(DutyFreeTest, AnOpenShopsVolumeCoversItsInside) {
     const engine::Vec3 scale = Shop("Baverages")->travellerDest->transform().localScale();
     EXPECT_EQ(drinks.x, scale.z);
     EXPECT_EQ(drinks.z, scale.x);
+}
+
+// A shopper stops where its path ends; a point by a wall is out of reach, so
+// the shopper would stand short of the inside for ever and the flight never end.
+TEST_F(DutyFreeTest, EveryShoppingPointIsReachableInsideTheShopsVolume) {
+    BuyFloor();
+    Step(2);
+    const auto* navigation = world().GetSubsystem<engine::Navigation>();
+    ASSERT_NE(navigation, nullptr);
+    for (const char* name : kShops) {
+        SCOPED_TRACE(name);
+        DutyFreeItem* shop = Shop(name);
+        Reward(RVType::DutyFreeShop, name);
+        Step(2);
+        const engine::Vec3 from = shop->queuePointTrigger->bounds().center;
+        for (int i = 0; i < 200; ++i) {
+            const engine::Vec3 point = shop->ShoppingPoint();
+            const engine::Bounds volume = shop->trigger->bounds();
+            EXPECT_TRUE(volume.Contains({point.x, volume.center.y, point.z}))
+                << point.x << ", " << point.z << " outside " << volume.min().x << ".."
+                << volume.max().x << ", " << volume.min().z << ".." << volume.max().z;
+            std::vector<engine::Vec3> corners;
+            ASSERT_TRUE(navigation->CalculatePath(from, point, corners));
+            ASSERT_FALSE(corners.empty());
+            EXPECT_LT(Flat(corners.back(), point), 0.05f)
+                << "the path to " << point.x << ", " << point.z << " ends at " << corners.back().x
+                << ", " << corners.back().z;
+        }
+    }
 }
 
 TEST_F(DutyFreeTest, AShopLetsInNewestFirstAndNobodyWhileMoreThanMaxCountWait) {

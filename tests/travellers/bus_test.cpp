@@ -56,7 +56,8 @@ protected:
     }
     // The bus stands in the zone from the next step on.
     bool IntoNextStep(const char* zone, float yaw) {
-        bus->transform().SetPositionAndRotation(Where(zone), engine::QuatFromEuler({0.f, yaw, 0.f}));
+        bus->transform().SetPositionAndRotation(Where(zone),
+                                                engine::QuatFromEuler({0.f, yaw, 0.f}));
         return true;
     }
     double Now() { return world().clock().time(); }
@@ -71,15 +72,17 @@ TEST_F(BusTest, FourOfSixSeatsAreCalledInTurnAndAnotherPassCatchesALateOne) {
     // Called front first, 0.05 s apart; one more arrives after the pass.
     std::map<Traveller*, double> called;
     Traveller* late = nullptr;
-    ASSERT_TRUE(Until([&] {
-        for (Traveller* t : waiting)
-            if (t->gotoBus && !called.count(t)) called[t] = Now();
-        if (called.size() == 4 && !late) {
-            late = &Waiting();
-            waiting.push_back(late);
-        }
-        return late && (late->gotoBus || !late->object().activeSelf());
-    }, 5.f));
+    ASSERT_TRUE(Until(
+        [&] {
+            for (Traveller* t : waiting)
+                if (t->gotoBus && !called.count(t)) called[t] = Now();
+            if (called.size() == 4 && !late) {
+                late = &Waiting();
+                waiting.push_back(late);
+            }
+            return late && (late->gotoBus || !late->object().activeSelf());
+        },
+        5.f));
     EXPECT_TRUE(stop->isBusEnter);
     const double lateCalled = Now();
     std::vector<double> times;
@@ -101,12 +104,15 @@ TEST_F(BusTest, FourOfSixSeatsAreCalledInTurnAndAnotherPassCatchesALateOne) {
     const std::vector<Traveller*> aboard = bus->_Traveller;
     IntoNextStep("Vehicles/BusZones/Drop", 180.f);
     std::vector<std::pair<Traveller*, double>> out;
-    ASSERT_TRUE(Until([&] {
-        for (Traveller* t : aboard)
-            if (t->isDrop && std::none_of(out.begin(), out.end(), [t](auto& o) { return o.first == t; }))
-                out.emplace_back(t, Now());
-        return out.size() == aboard.size();
-    }, 5.f));
+    ASSERT_TRUE(Until(
+        [&] {
+            for (Traveller* t : aboard)
+                if (t->isDrop &&
+                    std::none_of(out.begin(), out.end(), [t](auto& o) { return o.first == t; }))
+                    out.emplace_back(t, Now());
+            return out.size() == aboard.size();
+        },
+        5.f));
     for (size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(out[i].first, aboard[aboard.size() - 1 - i]) << "last aboard, first out";
         if (i) {
@@ -164,7 +170,9 @@ TEST_P(StopLimit, FollowsTheSeatsExceptOnArrivals) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StopLimit,
                          ::testing::Values(LimitCase{0, 16}, LimitCase{1, 32}, LimitCase{2, 16}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 TEST_F(BusTest, TheHiredDriverShuttlesUntilHisTimeIsOut) {
     Start(0, 6);
@@ -207,6 +215,26 @@ TEST(BusTime, ShowsWholeMinutesAndSeconds) {
     EXPECT_EQ(HireClock::Format(600.f), "10:00");
 }
 
+// Anyone not yet dropped who touches the bus boards it, but a car-park
+// customer is no passenger: taken along, it would use up a suitcase of the
+// flight and leave uncounted, and the flight would never end.
+TEST_F(BusTest, ATravellerTouchingTheBusBoardsButACarParkCustomerDoesNot) {
+    Start(1, 6);
+    Traveller& customer = Waiting();
+    customer.notTraveller = true;
+    Traveller& passenger = Waiting();
+    for (Traveller* t : {&customer, &passenger}) {
+        t->agent->Warp(bus->transform().position() + bus->transform().right() * 2.f);
+        t->agent->SetDestination(bus->transform().position());
+        t->AnimateAgent(true);
+    }
+    ASSERT_TRUE(Until([&] { return !passenger.object().activeSelf(); }, 5.f));
+    StepSeconds(1.f);
+    EXPECT_EQ(bus->_Traveller, (std::vector<Traveller*>{&passenger}));
+    EXPECT_TRUE(customer.object().activeSelf());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 TEST_F(BusTest, AnArrivalDropSendsThePassengersToTheImmigrationHall) {
     Start(3, 6);
     ASSERT_TRUE(tm->returnFare);
@@ -229,13 +257,16 @@ TEST_F(BusTest, AnArrivalDropSendsThePassengersToTheImmigrationHall) {
     EXPECT_EQ(hall->_Travellers, (std::vector<Traveller*>{riders[1], riders[0]}));
     EXPECT_EQ(bus->travellerCounter, 0) << "no aeroplane count on an arrival trip";
     const engine::Bounds area = hall->waitingBounds->bounds();
-    ASSERT_TRUE(Until([&] {
-        return std::all_of(riders.begin(), riders.end(), [&](Traveller* t) {
-            engine::Vec3 at = t->transform().position();
-            at.y = area.center.y;
-            return area.Contains(at);
-        });
-    }, 30.f)) << "they walk into the waiting area";
+    ASSERT_TRUE(Until(
+        [&] {
+            return std::all_of(riders.begin(), riders.end(), [&](Traveller* t) {
+                engine::Vec3 at = t->transform().position();
+                at.y = area.center.y;
+                return area.Contains(at);
+            });
+        },
+        30.f))
+        << "they walk into the waiting area";
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

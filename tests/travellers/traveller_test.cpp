@@ -71,6 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"BusStop", StopPoints::BusStop, 2, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Others pushing past can shove a traveller off the spot it stands at; it
+// walks back (one left a metre from the carousel never got a suitcase). One
+// a station halts short of its destination stays where it was halted.
+TEST_F(DepartureFixture, AShovedTravellerWalksBackToItsSpotButAHaltedOneStays) {
+    Load(0);
+    NoSpawns();
+    const engine::Vec3 spot{14.f, 0.f, -5.f};
+    Traveller& shoved = Make();
+    Traveller& halted = Make();
+    shoved.transform().SetPosition({8.f, 0.f, -5.f});
+    halted.transform().SetPosition({8.f, 0.f, -9.f});
+    Step();
+    Walk(shoved, spot, StopPoints::BusStop);
+    ASSERT_TRUE(StepUntil([&] { return shoved.isPlayingPs; }, 6.f));
+    Walk(halted, {14.f, 0.f, -9.f}, StopPoints::BusStop);
+    StepSeconds(0.5f);
+    halted.AnimateAgent(false);
+
+    shoved.agent->Warp(spot + engine::Vec3(0.f, 0.f, 1.f));
+    StepSeconds(3.f);
+    EXPECT_LT(Flat(shoved.transform().position(), spot), 0.15f) << "back on its spot";
+    EXPECT_TRUE(shoved.agent->isStopped);
+    EXPECT_TRUE(shoved.isPlayingPs);
+    EXPECT_GT(Flat(halted.transform().position(), {14.f, 0.f, -9.f}), 2.f)
+        << "halted by a station, it waits where it is";
+}
+
 struct DeskCase {
     const char* name;
     int template_;  // 0 ordinary, 4 VIP
@@ -318,7 +345,8 @@ TEST_F(DepartureFixture, TheLastArrivalOutStartsOneTakeOff) {
     const engine::Vec3 exit = world().FindByPath("Exit")->transform().position();
     std::vector<Traveller*> out{&Make(), &Make()};
     for (size_t i = 0; i < out.size(); ++i) {
-        out[i]->transform().SetPosition(exit + engine::Vec3(4.f + 1.5f * static_cast<float>(i), 0, 0));
+        out[i]->transform().SetPosition(exit +
+                                        engine::Vec3(4.f + 1.5f * static_cast<float>(i), 0, 0));
         Step();
         Walk(*out[i], exit, StopPoints::Walking);
     }
@@ -344,7 +372,8 @@ void PrintTo(const PoseCase& c, std::ostream* os) {
 class Poses : public DepartureFixture, public ::testing::WithParamInterface<PoseCase> {};
 
 // Every pose the traveller's stations ask for shows on the shipped figure:
-// the named part swings well away from its rest pose within 0.6 s.
+// the named part swings well away from its rest pose within 0.6 s. The
+// figure is posed for pictures only, so each frame prepares one.
 TEST_P(Poses, ShowOnTheFigure) {
     Load();
     NoSpawns();
@@ -353,6 +382,7 @@ TEST_P(Poses, ShowOnTheFigure) {
         Traveller& t = Make(index);
         t.transform().SetPosition({10.f + 2.f * static_cast<float>(index), 0.f, -8.f});
         Step(2);
+        world().PrepareDraw();
         ASSERT_EQ(t.anim->boundPartCount(), 6);
         engine::SceneObject* part = t.object().FindChild(GetParam().part);
         ASSERT_NE(part, nullptr);
@@ -361,6 +391,7 @@ TEST_P(Poses, ShowOnTheFigure) {
         float widest = 0.f;
         for (int frame = 0; frame < 36; ++frame) {
             Step();
+            world().PrepareDraw();
             widest =
                 std::max(widest, engine::AngleBetween(rest, part->transform().localRotation()));
         }

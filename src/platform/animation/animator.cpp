@@ -190,6 +190,7 @@ void Animator::Rebind() {
         part.underBody = IsUnder(o, body);
     }
     bound_ = true;
+    posed_ = false;
 }
 
 int Animator::boundPartCount() const {
@@ -242,11 +243,24 @@ void Animator::Advance(float dt) {
             takeItemStarted_ = -1;
     }
 
-    pose_ = CharacterPose::Evaluate(in, sitDrop);
-    Apply();
+    posed_ = false;
 }
 
-void Animator::Apply() {
+void Animator::OnPrepareDraw() {
+    Pose();
+}
+
+void Animator::Pose() {
+    if (posed_) return;
+    Apply(pose());
+    posed_ = true;
+}
+
+SceneObject* Animator::part(PosePart which) const {
+    return parts_[static_cast<size_t>(which)].object.Get();
+}
+
+void Animator::Apply(const CharacterPose& pose) {
     if (!bound_) Rebind();
     for (int i = 0; i < kPosePartCount; ++i) {
         Part& part = parts_[static_cast<size_t>(i)];
@@ -256,11 +270,11 @@ void Animator::Apply() {
         const bool leg = which == PosePart::LeftLeg || which == PosePart::RightLeg;
         Vec3 offset{0};
         if (which == PosePart::Body)
-            offset = pose_.rootOffset + pose_.bodyOffset;
+            offset = pose.rootOffset + pose.bodyOffset;
         else if (!part.underBody)
-            offset = pose_.rootOffset + (leg ? Vec3(0) : pose_.bodyOffset);
+            offset = pose.rootOffset + (leg ? Vec3(0) : pose.bodyOffset);
         o->transform().SetLocalPose(part.restPosition + offset,
-                                    part.restRotation * QuatFromEuler(pose_[which]));
+                                    part.restRotation * QuatFromEuler(pose[which]));
     }
 }
 

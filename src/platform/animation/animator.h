@@ -2,8 +2,12 @@
 // Animator: a behaviour that holds named animation parameters (bool, float,
 // int, trigger) and layer weights, and from them poses a character built
 // from primitives. There are no imported clips: every frame, in the late
-// step, it advances its pose inputs by the frame's game time and applies
-// CharacterPose::Evaluate to the character's parts.
+// step, it advances its pose inputs by the frame's game time; before a
+// picture is gathered (OnPrepareDraw) it applies CharacterPose::Evaluate of
+// those inputs to the character's parts. The pose is a pure function of the
+// inputs, so a figure posed only when drawn looks exactly as one posed every
+// frame, and a run that draws nothing (headless) never poses: the parts'
+// transforms are for drawing only, and game code reads none of them.
 //
 // Parts are found by name among the descendants of this object (or of the
 // child named by `model`) when the behaviour starts:
@@ -94,17 +98,24 @@ public:
     void SetLayerWeight(int layer, float weight);
     float GetLayerWeight(int layer) const;
 
-    // Moves the pose inputs on by `dt` seconds and reposes the parts; the
-    // late step calls it with the frame's game delta.
+    // Moves the pose inputs on by `dt` seconds; the late step calls it with
+    // the frame's game delta. The parts keep their pose until Pose().
     void Advance(float dt);
     const PoseInputs& inputs() const { return inputs_; }
-    const CharacterPose& pose() const { return pose_; }
+    // The pose of the current inputs.
+    CharacterPose pose() const { return CharacterPose::Evaluate(inputs_, sitDrop); }
+    // Puts the parts in the pose of the current inputs (at once when they
+    // already are); OnPrepareDraw calls it.
+    void Pose();
+    // The bound part object, or null (missing, or not bound yet).
+    SceneObject* part(PosePart which) const;
     // Finds the parts again (after the model changed).
     void Rebind();
     int boundPartCount() const;
 
     void OnStart() override;
     void OnLateUpdate() override;
+    void OnPrepareDraw() override;
 
     static void DeclareFields(Fields<Animator>& f);
 
@@ -130,7 +141,7 @@ private:
     void SetFloat(int id, float value, std::string_view name);
     // Consumes a set trigger; true when it was set.
     bool Consume(std::string_view name);
-    void Apply();
+    void Apply(const CharacterPose& pose);
 
     std::vector<Parameter> parameters_;
     std::array<float, kLayerCount> layers_{};
@@ -138,7 +149,7 @@ private:
     bool bound_ = false;
 
     PoseInputs inputs_;
-    CharacterPose pose_;
+    bool posed_ = false;  // the parts show the pose of inputs_
     bool dancing_ = false;
     float danceStarted_ = 0;
     float waveUntil_ = -1;

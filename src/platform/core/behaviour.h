@@ -8,6 +8,9 @@
 //   OnPhysicsStep each fixed 0.02 s physics step
 //   OnUpdate      each frame
 //   OnLateUpdate  each frame, after routines, tweens and navigation
+//   OnPrepareDraw before a picture is gathered (World::PrepareDraw); never
+//                 in a run that draws nothing, so it may bring up to date
+//                 only what the picture shows and nothing the game reads
 //   OnDisable     each time it stops being enabled and active
 //   OnDestroy     once, when destroyed (only if it had woken)
 //
@@ -16,9 +19,9 @@
 // routine; hiding it ends its routines (disabling only the behaviour does
 // not). Routines started here are owned by this behaviour.
 //
-// The world calls a per-frame hook (physics step, update, late update) only
-// on behaviours whose class overrides it (Component::FrameHooks), so an
-// idle behaviour costs the frame nothing.
+// The world calls a per-frame hook (physics step, update, late update,
+// prepare draw) only on behaviours whose class overrides it
+// (Component::FrameHooks), so an idle behaviour costs the frame nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +57,7 @@ public:
     virtual void OnPhysicsStep() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
+    virtual void OnPrepareDraw() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -89,7 +93,7 @@ private:
     bool destroyed_ = false;
     size_t listIndex_ = 0;  // slot in the world's behaviour list
     unsigned hooks_ = 0;    // FrameHooks(), read once when registered
-    size_t hookIndex_[3] = {0, 0, 0};  // slots in the world's per-hook lists
+    size_t hookIndex_[4] = {0, 0, 0, 0};  // slots in the world's per-hook lists
 };
 
 }  // namespace engine

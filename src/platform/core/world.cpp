@@ -431,6 +431,10 @@ bool World::Render(bool force) {
     return true;
 }
 
+void World::PrepareDraw() {
+    ForEachHooked(kPrepareDrawHook, [](Behaviour& b) { b.OnPrepareDraw(); });
+}
+
 void World::Frame(float realDelta) {
     const int steps = clock_.BeginFrame(realDelta);
     // Tweens made from here on are this frame's: they first advance next frame.

@@ -12,7 +12,8 @@
 //   tweens      the process-wide tween engine
 //   navigation  agents move and write their transforms
 //   late        OnLateUpdate
-//   draw        subsystems draw
+//   draw        subsystems draw (one that gathers a picture first calls
+//               PrepareDraw)
 //   destroy     objects and components destroyed this frame go away
 //
 // Nothing is removed while a phase walks a list: destruction waits for the
@@ -117,6 +118,11 @@ public:
     // more. A window host calls it before presenting; headless nothing does.
     bool Render(bool force);
     bool renderedThisFrame() const { return rendered_; }
+    // Runs every started behaviour's OnPrepareDraw. A subsystem that gathers
+    // a picture calls it first, in its draw phase; nothing else should, so
+    // a run that draws nothing (headless) never pays for what only the
+    // picture shows.
+    void PrepareDraw();
 
     // Application events: Post* queue them for the next frame's event phase;
     // Dispatch* deliver them now (the host's event filter, where a phone may
@@ -218,7 +224,7 @@ private:
     std::unique_ptr<Scene> active_, persistent_;
     std::vector<Behaviour*> behaviours_;  // registered, in creation order
     // Per FrameHook bit: the registered behaviours that override it, in creation order.
-    static constexpr int kHookLists = 3;
+    static constexpr int kHookLists = 4;
     std::vector<Behaviour*> hookLists_[kHookLists];
     mutable std::vector<std::unique_ptr<TypeCache>> typeCaches_;  // by TypeSlot
     std::vector<Behaviour*> toStart_;

@@ -78,7 +78,8 @@ void NavMeshBuilder::AddObstacle(const std::vector<Vec3>& corners) {
     obstacles_.push_back(corners);
 }
 
-bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error) const {
+bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error,
+                           const NavMeshTiles* previous) const {
     const NavMeshSettings& s = settings_;
     if (tris_.empty()) {
         error =
@@ -149,6 +150,8 @@ bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error) const {
     result.maxTiles = 1 << tileBits;
     result.maxPolysPerTile = 1 << (22 - tileBits);
 
+    const bool reusable = previous && previous->inputs.size() == size_t(tilesX) * tilesZ &&
+                          previous->built.size() == previous->inputs.size();
     for (int tz = 0; tz < tilesZ; ++tz) {
         for (int tx = 0; tx < tilesX; ++tx) {
             rcConfig tile = cfg;
@@ -156,9 +159,20 @@ bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error) const {
             tile.bmin[2] = cfg.bmin[2] + tz * tileSize;
             tile.bmax[0] = tile.bmin[0] + tileSize;
             tile.bmax[2] = tile.bmin[2] + tileSize;
+            std::vector<int> tris;
+            std::vector<unsigned char> inputs =
+                TileInputs(tile, tx, tz, result.maxPolysPerTile, tris);
+            const size_t index = result.inputs.size();
             std::vector<unsigned char> data;
-            if (!BuildTile(tile, tx, tz, result.maxPolysPerTile, data, error)) return false;
-            if (!data.empty()) result.tiles.push_back(std::move(data));
+            if (reusable && previous->inputs[index] == inputs)
+                data = previous->built[index];
+            else if (!BuildTile(tile, tx, tz, result.maxPolysPerTile, tris, data, error))
+                return false;
+            else
+                ++result.tilesBuilt;
+            if (!data.empty()) result.tiles.push_back(data);
+            result.inputs.push_back(std::move(inputs));
+            result.built.push_back(std::move(data));
         }
     }
     if (result.tiles.empty()) {
@@ -171,12 +185,21 @@ bool NavMeshBuilder::Build(NavMeshTiles& out, std::string& error) const {
     return true;
 }
 
-bool NavMeshBuilder::BuildTile(rcConfig cfg, int tx, int tz, int maxPolys,
-                               std::vector<unsigned char>& out, std::string& error) const {
-    const NavMeshSettings& s = settings_;
+std::vector<unsigned char> NavMeshBuilder::TileInputs(const rcConfig& cfg, int tx, int tz,
+                                                      int maxPolys, std::vector<int>& tris) const {
+    std::vector<unsigned char> bytes;
+    auto add = [&bytes](const auto& value) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), b, b + sizeof value);
+    };
+    add(settings_);
+    add(cfg);
+    add(tx);
+    add(tz);
+    add(maxPolys);
     // Only the faces that reach into the tile and its border.
     const float reach = cfg.borderSize * cfg.cs;
-    std::vector<int> tris;
+    tris.clear();
     for (size_t t = 0; t + 2 < tris_.size(); t += 3) {
         float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
         for (size_t k = 0; k < 3; ++k) {
@@ -190,7 +213,35 @@ bool NavMeshBuilder::BuildTile(rcConfig cfg, int tx, int tz, int maxPolys,
             hi[1] < cfg.bmin[2] - reach || lo[1] > cfg.bmax[2] + reach)
             continue;
         tris.insert(tris.end(), {tris_[t], tris_[t + 1], tris_[t + 2]});
+        for (size_t k = 0; k < 3; ++k)
+            for (int axis = 0; axis < 3; ++axis)
+                add(verts_[3 * static_cast<size_t>(tris_[t + k]) + axis]);
     }
+    // Every obstacle whose footprint comes within a few cells of the tile
+    // and its border: one farther off covers none of its cells.
+    const float margin = reach + 2 * cfg.cs;
+    for (const std::vector<Vec3>& box : obstacles_) {
+        float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+        for (const Vec3& c : box) {
+            lo[0] = std::min(lo[0], c.x);
+            hi[0] = std::max(hi[0], c.x);
+            lo[1] = std::min(lo[1], c.z);
+            hi[1] = std::max(hi[1], c.z);
+        }
+        if (hi[0] < cfg.bmin[0] - margin || lo[0] > cfg.bmax[0] + margin ||
+            hi[1] < cfg.bmin[2] - margin || lo[1] > cfg.bmax[2] + margin)
+            continue;
+        add(box.size());
+        for (const Vec3& c : box) add(c);
+    }
+    return bytes;
+}
+
+bool NavMeshBuilder::BuildTile(rcConfig cfg, int tx, int tz, int maxPolys,
+                               const std::vector<int>& tris, std::vector<unsigned char>& out,
+                               std::string& error) const {
+    const NavMeshSettings& s = settings_;
+    const float reach = cfg.borderSize * cfg.cs;
     if (tris.empty()) return true;
 
     cfg.width = cfg.tileSize + cfg.borderSize * 2;

@@ -21,13 +21,18 @@ struct rcConfig;
 namespace engine {
 
 // A built mesh: where its tile grid starts, the tiles' size, and the Detour
-// data of each tile that has ground.
+// data of each tile that has ground. `inputs` keeps, for every tile of the
+// grid row by row, everything its build read (the settings, its bounds, the
+// faces and obstacles that reach it) and `built` what came out (empty: no
+// ground), so that the next build can reuse the tiles nothing changed in.
 struct NavMeshTiles {
     float origin[3] = {0, 0, 0};
     float tileSize = 0;  // world units along x and z
     int maxTiles = 0;
     int maxPolysPerTile = 0;
     std::vector<std::vector<unsigned char>> tiles;
+    std::vector<std::vector<unsigned char>> inputs, built;
+    int tilesBuilt = 0;  // built afresh; the others came from the previous build
 };
 
 class NavMeshBuilder {
@@ -45,15 +50,24 @@ public:
     // Cells along a tile's side.
     static constexpr int kTileCells = 128;
 
-    // Builds the Detour navigation mesh tiles into `out`. On failure returns
-    // false and `error` says what went wrong and how to fix the scene or settings.
-    bool Build(NavMeshTiles& out, std::string& error) const;
+    // Builds the Detour navigation mesh tiles into `out`. A tile whose
+    // inputs are byte for byte those of the same tile in `previous` (an
+    // earlier build's result) is taken from there rather than built again:
+    // the mesh comes out the same as a build from scratch, for the price of
+    // the tiles that changed. On failure returns false and `error` says what
+    // went wrong and how to fix the scene or settings.
+    bool Build(NavMeshTiles& out, std::string& error,
+               const NavMeshTiles* previous = nullptr) const;
 
 private:
+    // The tile's faces (as indices into verts_) and what its build reads,
+    // as bytes to compare.
+    std::vector<unsigned char> TileInputs(const rcConfig& cfg, int tx, int tz, int maxPolys,
+                                          std::vector<int>& tris) const;
     // One tile of the grid `cfg` describes (its bounds without the
-    // border); `out` stays empty when the tile has no ground.
-    bool BuildTile(rcConfig cfg, int tx, int tz, int maxPolys, std::vector<unsigned char>& out,
-                   std::string& error) const;
+    // border), from its faces `tris`; `out` stays empty when the tile has no ground.
+    bool BuildTile(rcConfig cfg, int tx, int tz, int maxPolys, const std::vector<int>& tris,
+                   std::vector<unsigned char>& out, std::string& error) const;
 
     NavMeshSettings settings_;
     std::vector<float> verts_;  // x, y, z per vertex

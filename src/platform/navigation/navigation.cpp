@@ -158,7 +158,7 @@ bool Navigation::Build(World& world) {
 
     NavMeshTiles data;
     std::string error;
-    if (!builder.Build(data, error)) {
+    if (!builder.Build(data, error, &lastBuild_)) {
         lastError_ = "Navigation: " + error;
         LogError(lastError_);
         return false;
@@ -195,6 +195,7 @@ bool Navigation::Build(World& world) {
     query_ = std::move(query);
     mesh_ = std::move(mesh);
     meshTiles_ = std::move(data.tiles);
+    lastBuild_ = std::move(data);
     lastError_.clear();
 
     // Agents enabled before this subsystem existed could not register then.
@@ -562,6 +563,7 @@ void Navigation::OnSceneUnloading(World&) {
     query_.reset();
     mesh_.reset();
     meshTiles_.clear();
+    lastBuild_ = {};
     capacity_ = 0;
 }
 

@@ -4,7 +4,8 @@
 //
 // Build(world) makes the mesh from the NavSurface and NavObstacle components
 // of the active objects in the world's scenes; call it once the scene is
-// attached, and again whenever the marked geometry changes. A scene change
+// attached, and again whenever the marked geometry changes (tiles whose
+// geometry did not change are kept from the build before). A scene change
 // drops the mesh (agents that survive it wait off the crowd until the next
 // Build).
 //
@@ -33,6 +34,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/subsystem.h"
+#include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_settings.h"
 
 class dtNavMesh;
@@ -111,6 +113,10 @@ private:
     NavMeshSettings settings_;
     int avoidanceQuality_ = 1;
     std::vector<std::vector<unsigned char>> meshTiles_;  // the mesh refers to them
+    // What each tile of the last build read and gave, for the next build to
+    // reuse the tiles nothing changed in (an unlock carves a desk into one
+    // or two of them).
+    NavMeshTiles lastBuild_;
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;

@@ -94,6 +94,7 @@ struct ColliderProxy {
     Bounds bounds;           // of `world`
     Bounds filed;            // the box the broadphase holds: `bounds` and some room
     uint64_t version = 0;    // transform version at the last sync
+    uint64_t changed = 0;    // Impl::changes when Bullet last got a new pose, shape or filter
     uint64_t movedStep = UINT64_MAX;
     bool moved = false;
     bool trigger = false;  // as filed with the broadphase
@@ -108,6 +109,7 @@ struct EnteredPair {
     ColliderProxy* a = nullptr;  // the lower serial
     ColliderProxy* b = nullptr;
     uint64_t seenStep = 0;
+    uint64_t testedAt = 0;  // Impl::changes when the pair last touched
 };
 
 struct TriggerEvent {
@@ -202,6 +204,7 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     uint64_t step = 0;
     uint64_t epoch = 0;  // raised by a scene unload: stops a dispatch in progress
+    uint64_t changes = 0;  // counts what Sync and Refile hand Bullet
     int syncHolds = 0;   // open query scopes
     bool closing = false;
 
@@ -221,6 +224,7 @@ struct PhysicsWorld::Impl {
         const uint64_t version = c.transform().version();
         if (c.trigger() != p.trigger || c.pairGroup != p.pairGroup) Refile(p);
         if (p.shape && local == p.local && version == p.version) return;
+        p.changed = ++changes;
         p.local = local;
         p.version = version;
         const ColliderGeometry world = c.WorldGeometry();
@@ -253,6 +257,7 @@ struct PhysicsWorld::Impl {
     void Refile(ColliderProxy& p) {
         p.trigger = p.collider->trigger();
         p.pairGroup = p.collider->pairGroup;
+        p.changed = ++changes;
         if (!p.object.getBroadphaseHandle()) return;
         collision.removeCollisionObject(&p.object);
         collision.addCollisionObject(&p.object, FilterGroup(p.trigger), FilterMask(p.trigger));
@@ -261,6 +266,12 @@ struct PhysicsWorld::Impl {
 
     void SyncAll() {
         for (auto& p : proxies) Sync(*p);
+    }
+    // After a SyncAll, while only engine moves have run (no game code to
+    // change a collider's fields), just the moved poses need a look.
+    void SyncMoved() {
+        for (auto& p : proxies)
+            if (!p->shape || p->collider->transform().version() != p->version) Sync(*p);
     }
     // Before a query: the current poses, unless a scope has synced already.
     void SyncForQuery() {
@@ -288,6 +299,7 @@ struct PhysicsWorld::Impl {
         const uint64_t key = PairKey(*a, *b);
         auto [it, added] = entered.try_emplace(key, EnteredPair{a, b, step});
         it->second.seenStep = step;
+        it->second.testedAt = changes;
         events.push_back(
             {added ? EventKind::Enter : EventKind::Stay, key, a->collider, b->collider});
     }
@@ -310,6 +322,15 @@ struct PhysicsWorld::Impl {
                 pair.m_algorithm->getAllContactManifolds(impl.manifolds);
                 for (int m = 0; m < impl.manifolds.size(); ++m) impl.manifolds[m]->clearManifold();
             }
+            return;
+        }
+        // A touching pair neither of whose shapes has moved or changed since
+        // touches still: the exact test, given the same poses and the contact
+        // points it kept, finds just what it found then.
+        if (const auto it = impl.entered.find(PairKey(*p0, *p1));
+            it != impl.entered.end() && p0->changed <= it->second.testedAt &&
+            p1->changed <= it->second.testedAt) {
+            impl.Touch(*p0, *p1);
             return;
         }
         btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(),
@@ -590,11 +611,11 @@ void PhysicsWorld::OnPhysicsStep(World&, float dt) {
         for (size_t i = 0; i < impl_->bodies.size(); ++i) {
             RigidBody& body = *impl_->bodies[i];
             const bool blocks = !body.isKinematic;
-            if (blocks && stale) impl_->SyncAll();
+            if (blocks && stale) impl_->SyncMoved();
             body.Step(dt);
             stale = true;
         }
-        if (stale) impl_->SyncAll();
+        if (stale) impl_->SyncMoved();
     }
     impl_->DetectAndNotify();
 }

@@ -87,6 +87,8 @@ void Renderer::OnDraw(World& world) {
     frame_.viewFrustum = Frustum::Of(v.projection * v.view);
     frame_.shadowFrustum = Frustum::Of(frame_.lightViewProjection);
 
+    // What only the picture shows (the figures' poses) is brought up to date now.
+    world.PrepareDraw();
     for (RenderComponent* c : components_) c->Collect(frame_);
     frame_.OrderForDrawing();
     // Transparent effects draw far to near so nearer ones cover farther ones.

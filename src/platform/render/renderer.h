@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: the drawing subsystem. In its OnDraw (after late steps) it
-// gathers the enabled MeshRenderers, ParticleSystems and LineRenderers into a
-// DrawFrame seen through the main Camera; OnRender hands it to its back-end.
+// runs the world's PrepareDraw and then gathers the enabled MeshRenderers,
+// ParticleSystems and LineRenderers into a DrawFrame seen through the main
+// Camera; OnRender hands it to its back-end.
 // It keeps a copy of the frame last drawn, so a host can skip drawing a
 // frame that would look exactly the same (HasNewPicture). The
 // World owns the Renderer; the Renderer owns its back-end and refers to the

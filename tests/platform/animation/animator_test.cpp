@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/animation/animation_components.h"
 #include "platform/animation/animator.h"
 #include "platform/core/headless_host.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/subsystem.h"
+#include "platform/core/world.h"
 #include "platform/data/component_registry.h"
 
 namespace engine {
@@ -39,8 +42,17 @@ SceneObject* Part(SceneObject& root, std::string_view path) {
     return root.FindChild(path);
 }
 
+// Stands in for a drawing subsystem: before each picture it prepares what
+// the picture shows, as the renderer does.
+class Drawing : public Subsystem {
+public:
+    void OnDraw(World& world) override { world.PrepareDraw(); }
+};
+
+// The figures are drawn every frame, as in a window.
 class AnimatorTest : public ::testing::Test {
 protected:
+    AnimatorTest() { world.AddSubsystem(std::make_unique<Drawing>()); }
     HeadlessHost host;
     World& world = host.world();
 };
@@ -193,6 +205,40 @@ TEST_F(AnimatorTest, MissingPartsAreSkippedAndParameterNamesComeFromData) {
     EXPECT_EQ(a.boundPartCount(), 5);
     EXPECT_GT(a.inputs().walkAmount, 0.9f);
     EXPECT_NE(Part(c, "LeftLeg")->transform().localRotation(), kIdentityQuat);
+}
+
+// A run that draws nothing poses nothing: the parts stay at rest while the
+// inputs move on, and the first picture shows exactly the pose a figure
+// drawn all along has.
+TEST(AnimatorUndrawnTest, PosesOnlyForAPictureAndThenAsIfPosedAllAlong) {
+    HeadlessHost drawnHost, undrawnHost;
+    drawnHost.world().AddSubsystem(std::make_unique<Drawing>());
+    SceneObject& drawn = BuildCharacter(drawnHost.world());
+    SceneObject& undrawn = BuildCharacter(undrawnHost.world());
+    for (SceneObject* c : {&drawn, &undrawn}) {
+        auto& a = *c->GetComponent<Animator>();
+        a.SetBool("Walk", true);
+        a.SetLayerWeight(1, 0.5f);
+    }
+    drawnHost.StepSeconds(0.9f);
+    undrawnHost.StepSeconds(0.9f);
+    Animator& a = *undrawn.GetComponent<Animator>();
+    EXPECT_EQ(a.inputs().walkPhase, drawn.GetComponent<Animator>()->inputs().walkPhase);
+    EXPECT_EQ(Part(undrawn, "LeftLeg")->transform().localRotation(), kIdentityQuat)
+        << "nothing drew the figure, so nothing posed it";
+    EXPECT_EQ(Part(undrawn, "Body")->transform().localPosition(), Vec3(0, 1, 0));
+
+    undrawnHost.world().PrepareDraw();
+    for (auto name : {"Body", "Body/Head", "Body/LeftArm", "Body/RightArm", "LeftLeg",
+                      "RightLeg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Part(undrawn, name)->transform().localRotation(),
+                  Part(drawn, name)->transform().localRotation());
+        EXPECT_EQ(Part(undrawn, name)->transform().localPosition(),
+                  Part(drawn, name)->transform().localPosition());
+    }
+    EXPECT_NE(Part(undrawn, "LeftLeg")->transform().localRotation(), kIdentityQuat);
+    EXPECT_EQ(a.part(PosePart::LeftLeg), Part(undrawn, "LeftLeg"));
 }
 
 }  // namespace

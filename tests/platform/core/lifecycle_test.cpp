@@ -146,6 +146,10 @@ struct PrivateLate : ComponentOf<PrivateLate, Behaviour> {
 private:
     void OnLateUpdate() override { events.push_back(id + ":late"); }
 };
+struct DrawOnly : ComponentOf<DrawOnly, Behaviour> {
+    static constexpr std::string_view kTypeName = "DrawOnly";
+    void OnPrepareDraw() override { events.push_back("draw:prepare"); }
+};
 struct NoFrameHooks : ComponentOf<NoFrameHooks, Behaviour> {
     static constexpr std::string_view kTypeName = "NoFrameHooks";
     void OnStart() override { events.push_back("quiet:start"); }
@@ -162,7 +166,9 @@ TEST(FrameHooksTest, EachClassNamesTheHooksItOverrides) {
         std::unique_ptr<Component> component;
         unsigned hooks;
     } cases[] = {
-        {"all three", std::make_unique<Recorder>(), kAllFrameHooks},
+        {"all three", std::make_unique<Recorder>(),
+         kPhysicsStepHook | kUpdateHook | kLateUpdateHook},
+        {"prepare draw only", std::make_unique<DrawOnly>(), kPrepareDrawHook},
         {"update only", std::make_unique<UpdateOnly>(), kUpdateHook},
         {"a private override", std::make_unique<PrivateLate>(), kLateUpdateHook},
         {"none", std::make_unique<NoFrameHooks>(), 0u},
@@ -195,6 +201,18 @@ TEST_F(LifecycleTest, EachHookRunsOnItsClassesInCreationOrderAcrossDestruction) 
                                         "d:late", "f:late", "a:update", "d:update", "f:update",
                                         "g:update", "c:late", "d:late", "f:late"}));
     EXPECT_EQ(std::count(events.begin(), events.end(), "f:physics"), 2);
+}
+
+// The draw hook is no part of the frame: only a drawing subsystem's
+// PrepareDraw runs it, on started behaviours.
+TEST_F(LifecycleTest, PrepareDrawRunsOnlyWhenAPictureIsPrepared) {
+    world.CreateObject("Figure").AddComponent<DrawOnly>();
+    world.PrepareDraw();
+    EXPECT_TRUE(events.empty()) << "not started yet";
+    host.StepFrames(2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "draw:prepare"), 0);
+    world.PrepareDraw();
+    EXPECT_EQ(events.back(), "draw:prepare");
 }
 
 }  // namespace

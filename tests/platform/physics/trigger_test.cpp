@@ -109,6 +109,31 @@ TEST_F(TriggerTest, AMoverCreepingInAndOutNotifiesWhenTheShapesTouchAndQueriesSe
     EXPECT_TRUE(physics.OverlapSphere(Vec3(-3, 0.5f, 3.5f), 0.15f).empty());
 }
 
+// A touching pair where nothing moves is told it stays on every step, and
+// leaves as soon as either shape changes, be it its size or an ancestor's
+// pose, though their boxes still overlap: a ball at the pad's corner.
+TEST_F(TriggerTest, ARestingPairStaysUntilAShapeOrAnAncestorChanges) {
+    SceneObject& cart = Object("Cart", Vec3(1.2f, 0.5f, 1.2f));
+    cart.AddComponent<RigidBody>().isKinematic = true;
+    SceneObject& ball = world.CreateObject("Ball", &cart);
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = 0.3f;  // reaches 0.017 past the corner at (1, 1)
+    auto& ballLog = ball.AddComponent<PhysicsRecorder>();
+    Steps(5);
+    EXPECT_EQ(ballLog.Transitions(), (std::vector<std::string>{"enter:Pad"}));
+    EXPECT_EQ(ballLog.Count("stay:Pad"), 4);
+    sphere.radius = 0.25f;
+    Steps(1);
+    EXPECT_EQ(ballLog.Transitions(), (std::vector<std::string>{"enter:Pad", "exit:Pad"}));
+    sphere.radius = 0.3f;
+    Steps(2);
+    EXPECT_EQ(ballLog.Count("enter:Pad"), 2);
+    EXPECT_EQ(ballLog.Count("stay:Pad"), 5);
+    cart.transform().SetPosition(Vec3(1.23f, 0.5f, 1.23f));
+    Steps(1);
+    EXPECT_EQ(ballLog.Count("exit:Pad"), 2);
+}
+
 TEST_F(TriggerTest, SolidPairsAndSameObjectPairsNeverNotify) {
     // The player walks into a solid crate: no trigger side, no notification.
     Box("Crate", Vec3(-3, 0.5f, 0), Vec3(1));
