@@ -132,9 +132,9 @@ public:
         Add(&m[0][0], sizeof(float) * 16);
         if (const auto* animator = o.GetComponent<engine::Animator>()) {
             const engine::PoseInputs& in = animator->inputs();
-            const float inputs[] = {in.time,        in.walkPhase,   in.walkAmount,
-                                    in.sitWeight,   in.carryWeight, in.danceWeight,
-                                    in.waveWeight,  in.takeItemProgress};
+            const float inputs[] = {in.time,       in.walkPhase,       in.walkAmount,
+                                    in.sitWeight,  in.carryWeight,     in.danceWeight,
+                                    in.waveWeight, in.takeItemProgress};
             Add(inputs, sizeof inputs);
             for (int p = 0; p < engine::kPosePartCount; ++p)
                 if (const engine::SceneObject* part =

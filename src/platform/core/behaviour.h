@@ -91,8 +91,8 @@ private:
     bool enableNotified_ = false;  // OnEnable called without a matching OnDisable
     bool registered_ = false;      // in the world's behaviour list
     bool destroyed_ = false;
-    size_t listIndex_ = 0;  // slot in the world's behaviour list
-    unsigned hooks_ = 0;    // FrameHooks(), read once when registered
+    size_t listIndex_ = 0;                // slot in the world's behaviour list
+    unsigned hooks_ = 0;                  // FrameHooks(), read once when registered
     size_t hookIndex_[4] = {0, 0, 0, 0};  // slots in the world's per-hook lists
 };
 

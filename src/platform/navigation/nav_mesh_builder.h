@@ -56,8 +56,7 @@ public:
     // the mesh comes out the same as a build from scratch, for the price of
     // the tiles that changed. On failure returns false and `error` says what
     // went wrong and how to fix the scene or settings.
-    bool Build(NavMeshTiles& out, std::string& error,
-               const NavMeshTiles* previous = nullptr) const;
+    bool Build(NavMeshTiles& out, std::string& error, const NavMeshTiles* previous = nullptr) const;
 
 private:
     // The tile's faces (as indices into verts_) and what its build reads,

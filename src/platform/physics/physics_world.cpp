@@ -203,9 +203,9 @@ struct PhysicsWorld::Impl {
     btManifoldArray manifolds;
     uint32_t nextSerial = 1;
     uint64_t step = 0;
-    uint64_t epoch = 0;  // raised by a scene unload: stops a dispatch in progress
+    uint64_t epoch = 0;    // raised by a scene unload: stops a dispatch in progress
     uint64_t changes = 0;  // counts what Sync and Refile hand Bullet
-    int syncHolds = 0;   // open query scopes
+    int syncHolds = 0;     // open query scopes
     bool closing = false;
 
     Impl() {

@@ -229,8 +229,8 @@ TEST(AnimatorUndrawnTest, PosesOnlyForAPictureAndThenAsIfPosedAllAlong) {
     EXPECT_EQ(Part(undrawn, "Body")->transform().localPosition(), Vec3(0, 1, 0));
 
     undrawnHost.world().PrepareDraw();
-    for (auto name : {"Body", "Body/Head", "Body/LeftArm", "Body/RightArm", "LeftLeg",
-                      "RightLeg"}) {
+    for (auto name :
+         {"Body", "Body/Head", "Body/LeftArm", "Body/RightArm", "LeftLeg", "RightLeg"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Part(undrawn, name)->transform().localRotation(),
                   Part(drawn, name)->transform().localRotation());
