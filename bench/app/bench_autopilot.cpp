@@ -90,20 +90,31 @@ void Publish(benchmark::State& state, const Play& play, double levels) {
     if (!play.ok) state.SkipWithError("the autopilot did not reach its goal within the bound");
 }
 
+// Game seconds a play may take: an hour for a departure level, six for an
+// arrival level (four flights, each done only when its last arrival has left).
+constexpr int kDepartureBound = 3600;
+constexpr int kArrivalBound = 6 * 3600;
+
 void BM_AutopilotLevel(benchmark::State& state) {
     const std::string level = std::to_string(state.range(0));
+    const int bound = state.range(0) % 2 ? kArrivalBound : kDepartureBound;
     for (auto _ : state) {
         const Play play = RunPlay({"--headless", "--autopilot", "--level", level, "--until",
-                                   "level-complete", "--seconds", "3600"});
+                                   "level-complete", "--seconds", std::to_string(bound)});
         Publish(state, play, 1);
     }
 }
-BENCHMARK(BM_AutopilotLevel)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AutopilotLevel)
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_AutopilotAllLevels(benchmark::State& state) {
     for (auto _ : state) {
-        const Play play = RunPlay({"--headless", "--autopilot", "--until", "all-levels",
-                                   "--seconds", "14400"});
+        const Play play =
+            RunPlay({"--headless", "--autopilot", "--until", "all-levels", "--seconds",
+                     std::to_string(2 * (kDepartureBound + kArrivalBound))});
         Publish(state, play, Member(play.report, "levelsCompleted"));
     }
 }
