@@ -1,6 +1,7 @@
 #include "stations/cafe_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "framework/extentions.h"
@@ -37,6 +38,7 @@ void CafeManager::OnStart() {
     for (Traveller* t : _Travellers)
         if (t) t->_StopPoints = StopPoints::Walking;
     MoveQueueUp();
+    StartRoutine(KeepQueueInOrder());
 }
 
 engine::Vec3 CafeManager::QueuePlace(int i) const {
@@ -113,6 +115,32 @@ engine::Routine CafeManager::GotoTable() {
         }
     }
     MoveQueueUp();
+}
+
+engine::Routine CafeManager::KeepQueueInOrder() {
+    // The lane by the counter is one traveller wide: one who joined earlier
+    // but came later could not get past those standing at their places, and
+    // the whole queue waited for ever. As in a real queue, whoever stands
+    // nearer the counter goes first.
+    for (;;) {
+        co_await engine::Seconds(kReorderEvery);
+        if (activeTraveller || _Travellers.size() < 2) continue;
+        const engine::Vec3 head = QueuePlace(0);
+        std::vector<std::pair<float, Traveller*>> byDistance;
+        for (Traveller* t : _Travellers) {
+            engine::Vec3 gap = t ? t->transform().position() - head : engine::Vec3(1e9f);
+            gap.y = 0.f;
+            byDistance.emplace_back(glm::length(gap), t);
+        }
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool moved = false;
+        for (size_t i = 0; i < byDistance.size(); ++i) {
+            moved |= _Travellers[i] != byDistance[i].second;
+            _Travellers[i] = byDistance[i].second;
+        }
+        if (moved) MoveQueueUp();
+    }
 }
 
 void CafeManager::MoveQueueUp() {

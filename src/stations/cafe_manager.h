@@ -35,6 +35,8 @@ public:
     static constexpr float kWalkOnDelay = 1.f;
     // The level whose counter queue runs along -x.
     static constexpr int kAlongXLevel = 1;
+    // Seconds between two looks at who stands nearest the counter.
+    static constexpr float kReorderEvery = 2.f;
 
     std::vector<Traveller*> _Travellers;
     int maxCount = 4;
@@ -55,6 +57,8 @@ public:
     // at the counter as well.
     bool CheckTraveller();
     engine::Routine GotoTable();
+    // While nobody is at the counter, whoever stands nearer it goes first.
+    engine::Routine KeepQueueInOrder();
 
     void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -14,6 +14,7 @@
 
 #include "app/run_airport.h"
 #include "platform/data/pref_store.h"
+#include "platform/data/store_database.h"
 
 namespace {
 
@@ -73,15 +74,17 @@ TEST_F(Autopilot, PicksUpTheStarterCashAndPaysTheFirstPadTheSameWayEachTime) {
 
 namespace {
 
-// A whole departure level from a fresh save, played by the bot until its panel shows
-// (an hour of game time at most).
+// A whole level from a fresh save, played by the bot until its panel shows:
+// a departure level within an hour of game time, an arrival level (four
+// flights of 100 or 150 arrivals, every one of whom must leave) within six.
 class AutopilotLevel : public Autopilot, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AutopilotLevel, CompletesTheLevelFromAFreshSave) {
     const int level = GetParam();
+    const int bound = level % 2 ? 6 * 3600 : 3600;
     const auto r = Play({"--headless", "--autopilot", "--level", std::to_string(level), "--until",
-                         "level-complete", "--seconds", "3600", "--report", "--data-dir",
-                         Folder("level").string()});
+                         "level-complete", "--seconds", std::to_string(bound), "--report",
+                         "--data-dir", Folder("level").string()});
     EXPECT_EQ(r.status, 0) << r.out;
     const auto report = Report(r);
     EXPECT_EQ(report["level"], level);
@@ -89,6 +92,33 @@ TEST_P(AutopilotLevel, CompletesTheLevelFromAFreshSave) {
     EXPECT_EQ(report["flightsLeft"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel, ::testing::Values(0, 1, 2, 3));
+
+// The four levels in a row from a fresh save, through the level-complete
+// panel and the loader each time, ending back on level 0 with only what the
+// loader carries from level to level in the save.
+TEST_F(Autopilot, PlaysAllFourLevelsInARowAndIsBackOnTheFirst) {
+    const auto r =
+        Play({"--headless", "--autopilot", "--until", "all-levels", "--seconds",
+              std::to_string(16 * 3600), "--report", "--data-dir", Folder("all").string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto report = Report(r);
+    EXPECT_EQ(report["levelsCompleted"], 4) << r.out;
+    EXPECT_EQ(report["level"], 0);
+
+    engine::PrefStore store(Folder("all") / "prefs.db");
+    EXPECT_EQ(store.GetInt("Level", -1), 0);
+    // The seven keys every level hands on, the loader's own marks, and the
+    // level rewards' progress.
+    const std::set<std::string> carried{"Level",          "IsPlayMusic",  "IsVibration",
+                                        "IsFreeDriver",   "IsFreeHelper", "IsTutorialComplete",
+                                        "IsReviewShown",  "FirstTime",    "GameFirstStart",
+                                        "GoldenSuitcase", "JumboJet",     "GoldStar"};
+    for (engine::StoreTable table : {engine::StoreTable::Plain, engine::StoreTable::Sealed})
+        for (const std::string& key : store.database().Keys(table))
+            EXPECT_TRUE(carried.count(key)) << key << " was carried into the new round";
+    for (const char* key : {"IsPlayMusic", "IsVibration", "IsTutorialComplete"})
+        EXPECT_TRUE(store.Has(key)) << key;
+}
 
 }  // namespace

@@ -126,6 +126,25 @@ TEST_F(CafeTest, ANextHeadAlreadyStandingAtTheCounterIsServed) {
         << "the new head stands in the counter's volume and is never served";
 }
 
+// The lane by the counter is one traveller wide: a head held up behind the
+// others (here, one that cannot move at all) lets whoever stands nearer the
+// counter go first, or the whole queue would wait for ever.
+TEST_F(CafeTest, WhoeverStandsNearerTheCounterGoesFirst) {
+    LoadCafe();
+    cafe->_Cafes = {cafe1};
+    const engine::Vec3 far =
+        cafe->QueuePlace(0) + (cafe->QueuePlace(3) - cafe->QueuePlace(0)) * 2.f;
+    Traveller& stuck = Arrival(far);
+    Traveller& next = Arrival(cafe->QueuePlace(2));
+    cafe->Join(stuck);
+    cafe->Join(next);
+    stuck.agent->SetEnabled(false);
+    ASSERT_TRUE(StepUntil([&] { return next.isCafeSited; }, 8.f))
+        << "the head cannot come, and the one behind it never gets its turn";
+    EXPECT_FALSE(stuck.isCafeSited);
+    EXPECT_EQ(cafe->_Travellers.back(), &stuck);
+}
+
 TEST_F(CafeTest, TwoSeatsSeatTwoAndTheThirdTakesTheLastFreedSeatTwoSecondsLater) {
     LoadCafe();
     cafe1->totalSit = 2;

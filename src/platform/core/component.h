@@ -165,6 +165,25 @@ public:
 // `component` as a T, or null. Classes with their own ComponentOf layer are
 // found through CastTo; abstract bases (RenderComponent, Collider, ...) fall
 // back to dynamic_cast.
+// Base for an abstract component class that lookups name, as in
+// GetComponent<Collider>(): `class Collider : public ComponentBaseOf<Collider, Behaviour>`.
+// It answers casts to itself as a ComponentOf layer does, so finding any
+// collider costs pointer compares instead of a dynamic_cast.
+template <class Self, class Base>
+class ComponentBaseOf : public Base {
+public:
+    using ComponentOfSelf = Self;
+
+    void* CastTo(Component::TypeKey key) override {
+        if (key == &kComponentTypeKey<Self>) return static_cast<Self*>(this);
+        return Base::CastTo(key);
+    }
+
+protected:
+    ComponentBaseOf() = default;
+    ComponentBaseOf(const ComponentBaseOf&) = default;
+};
+
 template <class T>
 T* ComponentCast(Component* component) {
     if constexpr (requires { typename T::ComponentOfSelf; }) {

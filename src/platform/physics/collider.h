@@ -31,7 +31,7 @@ namespace engine {
 class PhysicsWorld;
 struct ColliderProxy;
 
-class Collider : public Behaviour {
+class Collider : public ComponentBaseOf<Collider, Behaviour> {
 public:
     ~Collider() override;
 
@@ -66,7 +66,7 @@ protected:
     Collider() = default;
     // Copies carry settings; a copy is registered on its own when enabled.
     Collider(const Collider& other)
-        : Behaviour(other),
+        : ComponentBaseOf(other),
           isTrigger(other.isTrigger),
           center(other.center),
           pairGroup(other.pairGroup) {}

@@ -267,6 +267,12 @@ struct PhysicsWorld::Impl {
     void SyncAll() {
         for (auto& p : proxies) Sync(*p);
     }
+    // After a SyncAll, while only engine moves have run (no game code to
+    // change a collider's fields), just the moved poses need a look.
+    void SyncMoved() {
+        for (auto& p : proxies)
+            if (!p->shape || p->collider->transform().version() != p->version) Sync(*p);
+    }
     // Before a query: the current poses, unless a scope has synced already.
     void SyncForQuery() {
         if (syncHolds == 0) SyncAll();
@@ -605,11 +611,11 @@ void PhysicsWorld::OnPhysicsStep(World&, float dt) {
         for (size_t i = 0; i < impl_->bodies.size(); ++i) {
             RigidBody& body = *impl_->bodies[i];
             const bool blocks = !body.isKinematic;
-            if (blocks && stale) impl_->SyncAll();
+            if (blocks && stale) impl_->SyncMoved();
             body.Step(dt);
             stale = true;
         }
-        if (stale) impl_->SyncAll();
+        if (stale) impl_->SyncMoved();
     }
     impl_->DetectAndNotify();
 }

@@ -28,8 +28,12 @@ void Camera::SetViewportSize(int width, int height) {
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    Mat4 pose = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
-    return glm::inverse(pose);
+    if (viewCache_.valid && viewCache_.version == t.version()) return viewCache_.view;
+    const Mat4 pose = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(t.rotation());
+    viewCache_.view = glm::inverse(pose);
+    viewCache_.version = t.version();
+    viewCache_.valid = true;
+    return viewCache_.view;
 }
 
 Mat4 Camera::projectionMatrix() const {

@@ -11,6 +11,7 @@
 // corner, y growing downwards. The main camera is the active camera tagged
 // "MainCamera", or failing that the first active camera.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/behaviour.h"
@@ -79,8 +80,21 @@ public:
     Ray ScreenPointToRay(const Vec2& pixel) const;
 
 private:
+    // The view matrix of the pose whose transform version it was made at:
+    // overlay labels project through the camera many times a frame while it
+    // holds still. A copied camera starts without one.
+    struct ViewCache {
+        ViewCache() = default;
+        ViewCache(const ViewCache&) {}
+        ViewCache& operator=(const ViewCache&) { return *this; }
+        bool valid = false;
+        uint64_t version = 0;
+        Mat4 view{1};
+    };
+
     int pixelWidth_ = 540;
     int pixelHeight_ = 960;
+    mutable ViewCache viewCache_;
 };
 
 }  // namespace engine

@@ -180,12 +180,15 @@ void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4&
 }
 
 void DrawFrame::OrderForDrawing() {
-    std::vector<uint32_t> order;
-    std::vector<MeshInstance> sorted;
+    // Working arrays kept from frame to frame to spare allocations (and out
+    // of the frame, which is copied whole when drawn).
+    static thread_local std::vector<uint32_t> order;
+    static thread_local std::vector<MeshInstance> sorted;
     for (MeshBatch& b : batches) {
         if (b.transparent || b.instances.size() < 2) continue;
         order.resize(b.instances.size());
         for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        if (std::is_sorted(b.reach.begin(), b.reach.end())) continue;
         std::stable_sort(order.begin(), order.end(),
                          [&](uint32_t x, uint32_t y) { return b.reach[x] < b.reach[y]; });
         sorted.clear();

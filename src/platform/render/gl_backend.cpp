@@ -25,8 +25,8 @@ constexpr const char* kDesktopHeader = "#version 330 core\n";
 // CUTOUT, UNLIT, SHADOWS) rather than by uniforms: a software rasteriser runs
 // both sides of a branch on every fragment, so a switch off must mean code
 // left out. Lighting is worked out per vertex (the models are low poly and
-// mostly flat-faced, so faces look the same), which leaves the fragment one
-// shadow lookup and a multiply-add.
+// mostly flat-faced, so faces look the same) and folded into the colour,
+// which leaves the fragment one shadow lookup and a multiply-add.
 constexpr const char* kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -36,6 +36,7 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iTextureST;
 uniform mat4 uViewProjection;
+// Lit, the colour in full sun (the light already applied).
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -45,12 +46,10 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
-// The light on the vertex in full sun.
-out vec3 vLight;
 #ifdef SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uShadowStrength;
-// What full shadow takes from vLight, and where the vertex falls in the map.
+// What full shadow takes from vColor, and where the vertex falls in the map.
 out vec3 vShade;
 out vec3 vShadowPosition;
 #endif
@@ -73,10 +72,10 @@ void main() {
     // faces turned down, so no face goes black or flat.
     vec3 sky = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
     vec3 sun = uLightColor * facing;
-    vLight = sky + sun;
+    vColor.rgb *= sky + sun;
 #ifdef SHADOWS
     // In shadow the sun goes by the strength, the sky by 0.6 of it.
-    vShade = uShadowStrength * (0.6 * sky + sun);
+    vShade = iColor.rgb * uShadowStrength * (0.6 * sky + sun);
     // The light's projection is orthographic (w is 1), so the map position
     // interpolates straight; surfaces turned away from the sun need more
     // bias against acne.
@@ -96,36 +95,30 @@ in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#ifndef UNLIT
-in vec3 vLight;
-#ifdef SHADOWS
+#if defined(SHADOWS) && !defined(UNLIT)
 in vec3 vShade;
 in vec3 vShadowPosition;
 uniform sampler2DShadow uShadowMap;
 #endif
-#endif
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
 #ifdef TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-#ifdef CUTOUT
-    if (base.a < 0.02) discard;
-#endif
-#ifdef UNLIT
-    fragColor = base;
+    vec4 texel = texture(uTexture, vUv);
 #else
-    vec3 light = vLight;
-#ifdef SHADOWS
+    vec4 texel = vec4(1.0);
+#endif
+    fragColor = vColor * texel;
+#ifdef CUTOUT
+    if (fragColor.a < 0.02) discard;
+#endif
+#if defined(SHADOWS) && !defined(UNLIT)
     // One lookup: the map's linear compare filter weighs the four nearest
     // texels' tests, which softens the edge over a texel. Outside the map
     // (past its sides or its far end) is sunlit.
     vec3 q = abs(vShadowPosition - 0.5);
     float outside = step(0.5, max(max(q.x, q.y), q.z));
-    light -= (1.0 - max(texture(uShadowMap, vShadowPosition), outside)) * vShade;
-#endif
-    fragColor = vec4(base.rgb * light, base.a);
+    float lit = max(texture(uShadowMap, vShadowPosition), outside);
+    fragColor.rgb -= (1.0 - lit) * vShade * texel.rgb;
 #endif
 }
 )";

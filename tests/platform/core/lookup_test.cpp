@@ -31,6 +31,14 @@ struct PlainDesk : Desk {};
 struct Tag : ComponentOf<Tag> {
     static constexpr std::string_view kTypeName = "Tag";
 };
+// An abstract base that answers casts to itself, and a class under it.
+struct Volume : ComponentBaseOf<Volume, Behaviour> {
+    virtual float Size() const = 0;
+};
+struct Ball : ComponentOf<Ball, Volume> {
+    static constexpr std::string_view kTypeName = "Ball";
+    float Size() const override { return 1; }
+};
 
 template <class T>
 std::vector<std::string> Names(const World& w) {
@@ -58,6 +66,12 @@ TEST(ComponentCast, FindsEveryLayerAndBaseAndNothingElse) {
     o.AddComponent<Tag>();
     EXPECT_EQ(o.GetComponents<Desk>().size(), 1u);
     EXPECT_NE(o.GetComponent<Tag>(), nullptr);
+
+    auto& ball = p.AddComponent<Ball>();
+    EXPECT_EQ(p.GetComponent<Volume>(), &ball) << "an abstract base of its own layer";
+    EXPECT_EQ(ComponentCast<Behaviour>(static_cast<Component*>(&ball)), &ball);
+    EXPECT_EQ(o.GetComponent<Volume>(), nullptr);
+    EXPECT_EQ(ComponentCast<Volume>(c), nullptr) << "a desk is no volume";
 }
 
 class TypeListTest : public ::testing::Test {

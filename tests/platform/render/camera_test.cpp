@@ -87,6 +87,30 @@ TEST(CameraProjection, LandscapeUsesItsOwnFieldOfViewAndRaysAgree) {
     EXPECT_EQ(cam.activeFieldOfView(), 44) << "0 keeps the one field of view";
 }
 
+// The view follows every move of the camera, its own or a carrying rig's,
+// however often it is asked for in between; a copy has its own.
+TEST(CameraProjection, TheViewFollowsTheCameraAndTheRigCarryingIt) {
+    HeadlessHost host;
+    SceneObject& rig = host.world().CreateObject("Rig");
+    SceneObject& o = host.world().CreateObject("Cam", &rig);
+    Camera& cam = o.AddComponent<Camera>();
+    const Vec3 point(0, 0, 10);
+    EXPECT_NEAR(cam.WorldToScreen(point).x, 270.f, 1e-3f) << "straight ahead: mid-screen";
+    EXPECT_NEAR(cam.WorldToScreen(point).z, 10.f, 1e-4f);
+    rig.transform().SetPosition(Vec3(0, 0, 4));
+    EXPECT_NEAR(cam.WorldToScreen(point).z, 6.f, 1e-4f);
+    o.transform().SetLocalPosition(Vec3(0, 0, 2));
+    EXPECT_NEAR(cam.WorldToScreen(point).z, 4.f, 1e-4f);
+    rig.transform().SetEulerAngles(Vec3(0, 90, 0));
+    EXPECT_LT(cam.WorldToScreen(Vec3(10, 0, 4)).z, 8.1f) << "turned to face +x";
+    EXPECT_GT(cam.WorldToScreen(Vec3(10, 0, 4)).z, 7.9f);
+
+    SceneObject& other = host.world().CreateObject("Other");
+    other.transform().SetPosition(Vec3(0, 0, -5));
+    Camera& copy = other.AddComponent<Camera>(cam);
+    EXPECT_NEAR(copy.WorldToScreen(point).z, 15.f, 1e-4f);
+}
+
 TEST(CameraMain, PrefersTheTaggedActiveCamera) {
     HeadlessHost host;
     World& w = host.world();
