@@ -80,9 +80,6 @@ std::vector<int> ArrivalUpgrades(const Sight& s, int reserve) {
     std::vector<int> plan;
     int left = s.money - reserve;
     for (const Sight::Upgrade* u : wanted) {
-        // The car's last level hitches its trailer on, and the bot's driving
-        // wedges the longer car against the terminal's walls by the claim.
-        if (u->entry == UpgradeManager::kLuggage && u->advert) continue;
         if (!u->advert && u->price > left) continue;
         if (!u->advert) left -= u->price;
         plan.push_back(u->entry);
