@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/upgrade_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_manager.h"
@@ -28,6 +29,10 @@ constexpr float kShunSeconds = 30.f;
 // again this much later.
 constexpr float kTripRetry = 20.f;
 constexpr const char* kDismissGoal = "dismiss dialog";
+// The hired driver's time is topped up (an advert's worth) once less than
+// this is left. Each top-up also sets the length of the next hire, so it is
+// made while well over the advert's worth is left.
+constexpr float kTopUpBelow = 40.f;
 
 float Flat(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -47,6 +52,39 @@ const T* Nearest(const std::vector<T>& items, const Vec3& from, const Steering& 
     for (const auto& [distance, item] : byDistance)
         if (steering.Reaches(from, at(*item), kReachable)) return item;
     return nullptr;
+}
+
+// The upgrades of an arrival level worth buying now, the one that frees the
+// station holding the most travellers up first: officers for the desks'
+// queues, seats for the bus stop, room in the car for the claim. Money
+// buys what the next pad leaves over; advert-only levels cost nothing.
+std::vector<int> ArrivalUpgrades(const Sight& s, int reserve) {
+    auto holdUp = [&s](int entry) {
+        switch (entry) {
+            // Officers also free the bot from serving the desks itself.
+            case UpgradeManager::kImmigration:
+                return s.immigrationWaiting + 10;
+            case UpgradeManager::kBus:
+                return s.busStopWaiting;
+            case UpgradeManager::kLuggage:
+                return s.claimWaiting + s.planeHold / 4;
+            default:
+                return 0;
+        }
+    };
+    std::vector<const Sight::Upgrade*> wanted;
+    for (const Sight::Upgrade& u : s.upgrades) wanted.push_back(&u);
+    std::stable_sort(wanted.begin(), wanted.end(), [&](const auto* a, const auto* b) {
+        return holdUp(a->entry) > holdUp(b->entry);
+    });
+    std::vector<int> plan;
+    int left = s.money - reserve;
+    for (const Sight::Upgrade* u : wanted) {
+        if (!u->advert && u->price > left) continue;
+        if (!u->advert) left -= u->price;
+        plan.push_back(u->entry);
+    }
+    return plan;
 }
 
 }  // namespace
@@ -83,6 +121,18 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
     }
     const Sight::Pad* cheapest = s.CheapestPad();
     if (cheapest && cheapest->price <= s.money) return PayPad(*cheapest);
+    // Arrivals: the bot spends like a player, on the workers and capacity
+    // that take its own jobs off its hands, before it does them itself.
+    if (s.returnTrip && s.carried == 0) {
+        if (s.hasBus && s.driverForHire && !Shunned(s.driverHire.volume, now))
+            return HireWorker(s.driverHire);
+        if (s.driverTimeButton && s.driverTimeLeft < kTopUpBelow)
+            return TapButton("more driver time", s.driverTimeButton);
+        if (now - upgradeRefused_ > kUpgradeRetry) {
+            std::vector<int> plan = ArrivalUpgrades(s, cheapest ? cheapest->price : 0);
+            if (!plan.empty()) return BuyUpgrades(std::move(plan));
+        }
+    }
     const bool tripWorthIt = now - tripRefused_ > kTripRetry;
     // The bus: a load of travellers for the aeroplane (or from it).
     if (s.hasBus && !s.busHired && s.carried == 0 && tripWorthIt && s.busStopWaiting > 0) {
@@ -133,8 +183,9 @@ std::unique_ptr<Goal> Autopilot::Choose() const {
         const int reserve = cheapest ? cheapest->price : 0;
         const Sight::Upgrade* pick = nullptr;
         for (const Sight::Upgrade& u : s.upgrades)
-            if (u.price + reserve <= s.money && (!pick || u.price < pick->price)) pick = &u;
-        if (pick) return BuyUpgrade(pick->entry);
+            if (!u.advert && u.price + reserve <= s.money && (!pick || u.price < pick->price))
+                pick = &u;
+        if (pick) return BuyUpgrades({pick->entry});
     }
     // Suitcases left in the car, travellers at the stop: out they go when
     // nothing else needs doing.
@@ -208,6 +259,15 @@ void Autopilot::AfterFrame() {
     if (sight_.controlsHeld && !sight_.levelCompleteButton) {
         steering_.Hold();
         steering_.Apply(sight_.player, now);
+        return;
+    }
+    // A rewarded advert the bot asked for covers the game: nothing to do
+    // but wait for it (the goals that ask for one wait on their own).
+    if (sight_.advertShowing &&
+        (!goal_ || (goal_->name() != "buy upgrade" && goal_->name() != "hire driver"))) {
+        steering_.Hold();
+        steering_.Apply(sight_.player, now);
+        goalStart_ += world_.clock().deltaTime();
         return;
     }
     if (!goal_) Begin(Choose(), now);

@@ -5,7 +5,12 @@
 // follows the plan of a good player as a small planner of named goals: tap
 // the level-complete control, pay the next pad it can afford, pick up the
 // cash lying about and empty the trays, buy an upgrade with what is left
-// over, and otherwise wait for the airport to earn. One goal runs at a time
+// over, and otherwise wait for the airport to earn. On the arrival levels it
+// spends like a player before it works the stations itself: it hires the
+// bus driver and keeps his time topped up (+TIME), and buys the officers,
+// bus seats and car room the panel offers, the one for the station that
+// holds the most travellers up first, watching the advert where only an
+// advert buys. One goal runs at a time
 // until its end test or its time-out; then the planner chooses again.
 //
 // The host calls AfterFrame() after every frame; the input it injects is

@@ -144,35 +144,72 @@ private:
     StandIn stand_{3.5f};
 };
 
-class BuyUpgradeGoal final : public Goal {
+class BuyUpgradesGoal final : public Goal {
 public:
-    explicit BuyUpgradeGoal(int entry) : Goal("buy upgrade", 20.f), entry_(entry) {}
+    explicit BuyUpgradesGoal(std::vector<int> entries)
+        : Goal("buy upgrade", 40.f), entries_(std::move(entries)) {}
     Status Step(const Sight& s, Steering& steer, float elapsed) override {
         if (!s.upgradeBoxOpen) return Status::Failed;
+        // What a tap started (an advert, a purchase) plays out first.
+        if (s.advertShowing) {
+            steer.Hold();
+            tapped_ = elapsed;
+            return Status::Running;
+        }
         if (!s.upgradeBox.Holds(s.player, kInside)) {
+            if (bought_ > 0) return Status::Done;
             steer.WalkTo(s.upgradeBox.at);
             return Status::Running;
         }
         steer.Hold();
-        if (tapped_ >= 0.f) return elapsed - tapped_ > 0.3f ? Status::Done : Status::Running;
+        if (tapped_ >= 0.f && elapsed - tapped_ < kSettle) return Status::Running;
         if (!s.upgradePanelShown) {
+            // A purchase may close the panel (the first one of a departures
+            // level turns the camera to the clerk it hires).
+            if (bought_ > 0) return Status::Done;
             if (onSince_ < 0.f) onSince_ = elapsed;
             // The ring takes a second; a panel that does not come is closed to us.
             return elapsed - onSince_ > 3.f ? Status::Failed : Status::Running;
         }
-        for (const Sight::Upgrade& u : s.upgrades)
-            if (u.entry == entry_ && u.buy) {
-                steer.Tap(*u.buy);
-                tapped_ = elapsed;
-                return Status::Running;
-            }
-        return Status::Failed;
+        for (auto e = entries_.begin(); e != entries_.end(); ++e)
+            for (const Sight::Upgrade& u : s.upgrades)
+                if (u.entry == *e && u.buy) {
+                    steer.Tap(*u.buy);
+                    tapped_ = elapsed;
+                    ++bought_;
+                    entries_.erase(e);
+                    return Status::Running;
+                }
+        return bought_ > 0 ? Status::Done : Status::Failed;
     }
 
 private:
-    int entry_;
+    // A purchase (or an advert's reward) shows on the panel a moment later.
+    static constexpr float kSettle = 0.6f;
+    std::vector<int> entries_;
     float onSince_ = -1.f;
     float tapped_ = -1.f;
+    int bought_ = 0;
+};
+
+class HireWorkerGoal final : public Goal {
+public:
+    explicit HireWorkerGoal(const Sight::Spot& spot) : Goal("hire driver", 25.f), spot_(spot) {}
+    Status Step(const Sight& s, Steering& steer, float elapsed) override {
+        if (s.advertShowing) {
+            steer.Hold();
+            return Status::Running;
+        }
+        if (!s.driverForHire) return s.busHired ? Status::Done : Status::Failed;
+        // The ring fills while the player stays; an advert hire needs a
+        // moment more for its reward.
+        stand_.Step(spot_, s.player, steer, elapsed, false);
+        return stand_.backOffs() > 2 ? Status::Failed : Status::Running;
+    }
+
+private:
+    Sight::Spot spot_;
+    StandIn stand_{4.f};
 };
 
 class TapButtonGoal final : public Goal {
@@ -314,6 +351,17 @@ public:
                     Next(Phase::Home, elapsed);
                 else if (Arrive(s, car.drop, steer, elapsed))
                     Next(Phase::AtDrop, elapsed);
+                else if (Stalled(car.at, car.drop.at, elapsed))
+                    Next(Phase::Retreat, elapsed);
+                break;
+            case Phase::Retreat:
+                // Wedged on the way (a route the walkers' floor has and a
+                // vehicle does not fit, or a crowd): back to where it parks,
+                // whose way to the zone is the open one, and on again.
+                if (Flat(car.at, car.home) > kRetreatNear && elapsed - since_ < kRetreatSeconds)
+                    steer.DriveTo(car.at, car.home);
+                else
+                    Next(Phase::ToDrop, elapsed);
                 break;
             case Phase::AtDrop:
                 steer.Hold();
@@ -337,10 +385,24 @@ public:
     }
 
 private:
-    enum class Phase { Board, ToPickup, AtPickup, ToDrop, AtDrop, Home };
+    enum class Phase { Board, ToPickup, AtPickup, ToDrop, AtDrop, Home, Retreat };
+    static constexpr float kStallSeconds = 8.f;
+    static constexpr float kRetreatNear = 3.f;
+    static constexpr float kRetreatSeconds = 30.f;
+    // No nearer to `goal` by a metre for a while.
+    bool Stalled(const Vec3& at, const Vec3& goal, float elapsed) {
+        const float d = Flat(at, goal);
+        if (d < nearest_ - 1.f) {
+            nearest_ = d;
+            nearestAt_ = elapsed;
+        }
+        return elapsed - nearestAt_ > kStallSeconds;
+    }
     bool bus_;
     bool pickupFirst_;
     void Next(Phase p, float elapsed) {
+        nearest_ = 1e9f;
+        nearestAt_ = elapsed;
         phase_ = p;
         since_ = elapsed;
         lastLoad_ = -1;
@@ -364,6 +426,8 @@ private:
         return elapsed - loadSince_ > patience;
     }
     Phase phase_ = Phase::Board;
+    float nearest_ = 1e9f;
+    float nearestAt_ = 0.f;
     float since_ = 0.f;
     int lastLoad_ = -1;
     float loadSince_ = 0.f;
@@ -393,8 +457,11 @@ std::unique_ptr<Goal> EmptyTray(const Sight::Tray& tray) {
 std::unique_ptr<Goal> PayPad(const Sight::Pad& pad) {
     return std::make_unique<PayPadGoal>(pad);
 }
-std::unique_ptr<Goal> BuyUpgrade(int entry) {
-    return std::make_unique<BuyUpgradeGoal>(entry);
+std::unique_ptr<Goal> BuyUpgrades(std::vector<int> entries) {
+    return std::make_unique<BuyUpgradesGoal>(std::move(entries));
+}
+std::unique_ptr<Goal> HireWorker(const Sight::Spot& spot) {
+    return std::make_unique<HireWorkerGoal>(spot);
 }
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button) {
     return std::make_unique<TapButtonGoal>(std::move(name), button);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/autopilot_sight.h"
 
@@ -49,8 +50,14 @@ std::unique_ptr<Goal> CollectCash(const engine::Vec3& at);
 std::unique_ptr<Goal> EmptyTray(const Sight::Tray& tray);
 // Stands on a pad's money half until it unlocks or the balance runs out.
 std::unique_ptr<Goal> PayPad(const Sight::Pad& pad);
-// Stands on the upgrade box until its panel opens, then buys `entry`.
-std::unique_ptr<Goal> BuyUpgrade(int entry);
+// Stands on the upgrade box until its panel opens, then buys the entries
+// of `entries` one after another, the first that may be bought first, with
+// money or, where only an advert buys, by watching one; done when none of
+// them is left to buy.
+std::unique_ptr<Goal> BuyUpgrades(std::vector<int> entries);
+// Stands in a worker's hire volume until the ring gets round and the hire
+// (free, or after its advert) is given.
+std::unique_ptr<Goal> HireWorker(const Sight::Spot& spot);
 // Taps an overlay button once it shows (the level-complete control, GET OUT).
 std::unique_ptr<Goal> TapButton(std::string name, engine::RectElement* button);
 // Stands at an open desk's spot: serving the queue without a clerk, and

@@ -5,11 +5,15 @@
 #include "core/game_manager.h"
 #include "core/ui_manager.h"
 #include "core/upgrade_manager.h"
+#include "luggage/baggage.h"
 #include "luggage/laggage_car.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/services/local_advert_network.h"
 #include "platform/services/review_dialog_view.h"
+#include "platform/services/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_element.h"
 #include "player/money.h"
@@ -18,12 +22,15 @@
 #include "player/vehical.h"
 #include "stations/check_in_counter.h"
 #include "stations/immigration.h"
+#include "stations/immigration_manager.h"
 #include "stations/security_scanner.h"
 #include "stations/staffed_desk.h"
 #include "stations/unlock_pad.h"
 #include "travellers/air_plane.h"
 #include "travellers/bus.h"
+#include "travellers/bus_driver.h"
 #include "travellers/bus_stop.h"
+#include "travellers/traveller.h"
 #include "travellers/traveller_manager.h"
 
 namespace app {
@@ -72,13 +79,20 @@ void LookAtUpgrades(Sight& s) {
         if (!u.buyButton || u.atTop()) continue;
         const engine::SceneObject* row = u.buyButton->object().parent();
         if (row && !row->activeSelf()) continue;
-        if (u.advertLevel > 0 && u._UpgradeData.level >= u.advertLevel) continue;
+        // From its advert level on, the entry's advert button buys it.
+        if (u.advertLevel > 0 && u._UpgradeData.level >= u.advertLevel) {
+            if (!u.adButton) continue;
+            engine::RectElement* ad = s.upgradePanelShown ? Pressable(u.adButton) : nullptr;
+            if (s.upgradePanelShown && !ad) continue;
+            s.upgrades.push_back({static_cast<int>(i), 0, true, ad});
+            continue;
+        }
         if (u._UpgradeData.price > s.money) continue;
         // The panel refreshes its buttons as it opens: until then only the
         // price tells.
         engine::RectElement* buy = s.upgradePanelShown ? Pressable(u.buyButton) : nullptr;
         if (s.upgradePanelShown && !buy) continue;
-        s.upgrades.push_back({static_cast<int>(i), u._UpgradeData.price, buy});
+        s.upgrades.push_back({static_cast<int>(i), u._UpgradeData.price, false, buy});
     }
 }
 
@@ -148,6 +162,31 @@ void LookAtVehicles(const Catalogue& catalogue, Sight& s) {
     }
     if (const BusStop* stop = BusStop::Instance())
         s.busStopWaiting = static_cast<int>(stop->_Traveller.size());
+    if (s.hasBus) {
+        const Bus* bus = buses.front();
+        if (bus->isDriver) s.driverTimeLeft = bus->timer;
+        if (bus->isDriver) s.driverTimeButton = Pressable(bus->addTimerButton);
+        const BusDriver* driver = BusDriver::Instance();
+        if (driver && !s.busHired && !bus->isTimeOut && !driver->isUnlock && !driver->isReset &&
+            Shown(&driver->object()) && Live(driver->_CapsuleCollider)) {
+            s.driverForHire = true;
+            s.driverHire = SpotOf(*driver->_CapsuleCollider);
+        }
+    }
+    if (s.returnTrip) {
+        if (const ImmigrationManager* arrivals = ImmigrationManager::Instance())
+            s.immigrationWaiting += static_cast<int>(arrivals->_Travellers.size());
+        for (const Sight::Desk& d : s.desks)
+            if (dynamic_cast<const Immigration*>(d.desk)) s.immigrationWaiting += d.queue;
+        if (const Baggage* claim = Baggage::Instance()) {
+            int atPlaces = 0;
+            for (const Traveller* t : claim->activeTravellers)
+                if (t) ++atPlaces;
+            s.claimWaiting =
+                std::max(0, atPlaces - static_cast<int>(claim->luggageTraveller.size())) +
+                static_cast<int>(claim->travellers.size());
+        }
+    }
     if (const AirPlane* plane = AirPlane::Instance(); plane && s.returnTrip)
         s.planeHold = static_cast<int>(plane->lauggages.size());
     if (const AirPlane* plane = AirPlane::Instance(); plane && !s.returnTrip) {
@@ -200,6 +239,8 @@ void Catalogue::Refresh(engine::World& world) {
     Find(world, cars);
     Find(world, buses);
     review = world.FindBehaviour<engine::ReviewDialogView>();
+    if (auto* services = world.GetSubsystem<engine::Services>())
+        adverts = &services->localAdverts();
 }
 
 Sight Look(const Catalogue& catalogue) {
@@ -216,6 +257,8 @@ Sight Look(const Catalogue& catalogue) {
     s.inLevel = true;
     if (Shown(hud->levelCompleteUI)) s.levelCompleteButton = Pressable(hud->levelCompleteButton);
     if (!player) return s;
+    if (catalogue.adverts && catalogue.adverts->showing())
+        s.advertShowing = catalogue.adverts->showing()->format == engine::AdFormat::Rewarded;
     s.controlsHeld = hud->controlsHeld();
     s.player = player->transform().position();
     s.driving = player->isDriving ? player->_Vehical : nullptr;

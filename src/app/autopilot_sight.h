@@ -15,6 +15,7 @@
 #include "platform/core/object_handle.h"
 
 namespace engine {
+class LocalAdvertNetwork;
 class ReviewDialogView;
 class Button;
 class Collider;
@@ -82,6 +83,8 @@ struct Sight {
     struct Upgrade {
         int entry = 0;
         int price = 0;
+        // Only an advert buys this level (price is then 0).
+        bool advert = false;
         engine::RectElement* buy = nullptr;  // with the panel open
     };
 
@@ -119,6 +122,22 @@ struct Sight {
     bool planeAtStand = false;
     // Suitcases waiting in the aeroplane's hold (arrivals).
     int planeHold = 0;
+    // Arrivals: travellers the bus has set down that wait for a desk or
+    // stand in a desk's queue, and those at the baggage claim (at its places
+    // or in its waiting area) still without a suitcase.
+    int immigrationWaiting = 0;
+    int claimWaiting = 0;
+
+    // The bus driver standing on his stand, ready for hire, and the volume
+    // a player stands in to hire him.
+    bool driverForHire = false;
+    Spot driverHire;
+    // The hired driver's time left, and the HUD's +TIME button while it shows.
+    float driverTimeLeft = 0.f;
+    engine::RectElement* driverTimeButton = nullptr;
+    // A rewarded advert (one the player asked for) covers the screen:
+    // nothing else can be done until it ends.
+    bool advertShowing = false;
 
     // The upgrade box once it is revealed, whether its panel is open, and
     // the entries the balance covers (with the panel open: whose buy button
@@ -168,6 +187,8 @@ public:
     std::vector<Entry<Bus>> buses;
     // The review prompt's dialog, in a window only; it lives as long as the world.
     engine::ReviewDialogView* review = nullptr;
+    // The advert network's stand-in; it lives as long as the world.
+    const engine::LocalAdvertNetwork* adverts = nullptr;
 };
 
 Sight Look(const Catalogue& catalogue);
