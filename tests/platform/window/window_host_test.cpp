@@ -37,6 +37,20 @@ protected:
     void TearDown() override { window.reset(); }
     World& world() { return headless.world(); }
     void DrawFrame() { headless.StepFrame(); }
+    // A camera straight above a wide ground lit by a sun whose shadows fall
+    // toward +x.
+    Camera& SunlitGround() {
+        World& w = world();
+        SceneObject& cam = w.CreateObject("Camera");
+        Camera& camera = cam.AddComponent<Camera>();
+        cam.transform().SetPosition({0, 20, 0.01f});
+        cam.transform().LookAt({0, 0, 0});
+        SceneObject& sun = w.CreateObject("Sun");
+        sun.AddComponent<Light>().shadowStrength = 0.6f;
+        sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));
+        w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+        return camera;
+    }
 
     HeadlessHost headless;
     std::unique_ptr<WindowHost> window;
@@ -121,14 +135,7 @@ TEST_F(WindowHostTest, RendersTheSceneColoursWhereTheCameraProjectsThem) {
 
 TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
     World& w = world();
-    SceneObject& cam = w.CreateObject("Camera");
-    Camera& camera = cam.AddComponent<Camera>();
-    cam.transform().SetPosition({0, 20, 0.01f});
-    cam.transform().LookAt({0, 0, 0});
-    SceneObject& sun = w.CreateObject("Sun");
-    sun.AddComponent<Light>().shadowStrength = 0.6f;
-    sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));  // shadow falls toward +x
-    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+    Camera& camera = SunlitGround();
     SceneObject& box = w.CreateObject("Tower");
     box.transform().SetPosition({0, 2, 0});
     box.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
@@ -146,14 +153,7 @@ TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
 // shadow moves with it (a kept map would leave it where it was).
 TEST_F(WindowHostTest, TheShadowMapIsKeptUntilACasterMoves) {
     World& w = world();
-    SceneObject& cam = w.CreateObject("Camera");
-    Camera& camera = cam.AddComponent<Camera>();
-    cam.transform().SetPosition({0, 20, 0.01f});
-    cam.transform().LookAt({0, 0, 0});
-    SceneObject& sun = w.CreateObject("Sun");
-    sun.AddComponent<Light>().shadowStrength = 0.6f;
-    sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));  // shadow falls toward +x
-    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane, Vec3(40, 1, 40));
+    Camera& camera = SunlitGround();
     SceneObject& tower = w.CreateObject("Tower");
     tower.transform().SetPosition({0, 2, 0});
     tower.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
