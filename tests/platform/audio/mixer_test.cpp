@@ -47,7 +47,8 @@ TEST(MixerTest, PitchResamplesWithInterpolation) {
     EXPECT_NEAR(out[6], 0.3f, 1e-6);
 }
 
-// A one-second clip ends after 1 / pitch seconds of output; a loop never ends.
+// A one-second clip ends after 1 / pitch seconds of output; a loop never
+// ends. A length-only clip keeps the same time, rendered as silence.
 TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
     struct Case {
         float pitch;
@@ -56,16 +57,20 @@ TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
     };
     const Case cases[] = {
         {1.f, false, 1000}, {2.f, false, 500}, {0.5f, false, 2000}, {1.f, true, 0}, {2.f, true, 0}};
-    AudioClip clip = Constant(0.1f, 1000);
+    const AudioClip sounding = Constant(0.1f, 1000);
+    const AudioClip lengthOnly("c", kRate, 1000);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop);
+        for (const AudioClip* clip : {&sounding, &lengthOnly}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop
+                                        << (clip->hasSamples() ? "" : " length only"));
         for (bool render : {false, true}) {
             Mixer m(kRate);
             VoiceId v = m.CreateVoice();
-            m.Play(v, &clip, 1.f, c.pitch, c.loop);
+            m.Play(v, clip, 1.f, c.pitch, c.loop);
+            const float heard = clip->hasSamples() ? 0.1f : 0.f;
             auto step = [&](int frames) {
                 if (render)
-                    Render(m, frames);
+                    EXPECT_FLOAT_EQ(Render(m, frames)[0], heard);
                 else
                     m.Advance(frames);
             };
@@ -79,6 +84,7 @@ TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
                 step(3);
                 EXPECT_FALSE(m.IsPlaying(v)) << (render ? "render" : "advance");
             }
+        }
         }
     }
 }
