@@ -96,7 +96,8 @@ Synth& Synth::FadeOut(float seconds) {
 }
 
 std::unique_ptr<AudioClip> Synth::Build(std::string name, float peak) const {
-    if (samples_.empty()) return std::make_unique<AudioClip>(std::move(name), sampleRate_, frameCount_);
+    if (samples_.empty())
+        return std::make_unique<AudioClip>(std::move(name), sampleRate_, frameCount_);
     float max = 0;
     for (float s : samples_) max = std::max(max, std::abs(s));
     std::vector<float> out = samples_;

@@ -1,5 +1,6 @@
 #include "platform/render/render_assets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/render/texture_factory.h"
@@ -43,6 +44,25 @@ Material& RenderAssets::GetOrCreateMaterial(std::string_view name) {
     if (Material* m = FindMaterial(name)) return *m;
     materials_.push_back(std::make_unique<Material>(std::string(name)));
     return *materials_.back();
+}
+
+Material& RenderAssets::Tinted(const Material& base, std::string_view property,
+                               const Color& color) {
+    auto it = std::find_if(tints_.begin(), tints_.end(), [&](const Tint& t) {
+        return t.base == &base && t.property == property && t.color == color;
+    });
+    if (it == tints_.end()) {
+        tints_.push_back({&base, std::string(property), color, 0, std::make_unique<Material>()});
+        it = tints_.end() - 1;
+    } else if (it->baseVersion == base.version()) {
+        return *it->material;
+    }
+    Material& m = *it->material;
+    m = base;
+    m.SetName(base.name() + " (Tinted)");
+    m.SetColor(property, color);
+    it->baseVersion = base.version();
+    return m;
 }
 
 Material& RenderAssets::Define(const MaterialDesc& desc) {

@@ -61,30 +61,30 @@ TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
     const AudioClip lengthOnly("c", kRate, 1000);
     for (const Case& c : cases) {
         for (const AudioClip* clip : {&sounding, &lengthOnly}) {
-        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop
-                                        << (clip->hasSamples() ? "" : " length only"));
-        for (bool render : {false, true}) {
-            Mixer m(kRate);
-            VoiceId v = m.CreateVoice();
-            m.Play(v, clip, 1.f, c.pitch, c.loop);
-            const float heard = clip->hasSamples() ? 0.1f : 0.f;
-            auto step = [&](int frames) {
-                if (render)
-                    EXPECT_FLOAT_EQ(Render(m, frames)[0], heard);
-                else
-                    m.Advance(frames);
-            };
-            if (c.endsAfterFrames == 0) {
-                step(5000);
-                EXPECT_TRUE(m.IsPlaying(v));
-                EXPECT_LT(m.Position(v), 1.0);
-            } else {
-                step(c.endsAfterFrames - 2);
-                EXPECT_TRUE(m.IsPlaying(v)) << (render ? "render" : "advance");
-                step(3);
-                EXPECT_FALSE(m.IsPlaying(v)) << (render ? "render" : "advance");
+            SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop
+                                            << (clip->hasSamples() ? "" : " length only"));
+            for (bool render : {false, true}) {
+                Mixer m(kRate);
+                VoiceId v = m.CreateVoice();
+                m.Play(v, clip, 1.f, c.pitch, c.loop);
+                const float heard = clip->hasSamples() ? 0.1f : 0.f;
+                auto step = [&](int frames) {
+                    if (render)
+                        EXPECT_FLOAT_EQ(Render(m, frames)[0], heard);
+                    else
+                        m.Advance(frames);
+                };
+                if (c.endsAfterFrames == 0) {
+                    step(5000);
+                    EXPECT_TRUE(m.IsPlaying(v));
+                    EXPECT_LT(m.Position(v), 1.0);
+                } else {
+                    step(c.endsAfterFrames - 2);
+                    EXPECT_TRUE(m.IsPlaying(v)) << (render ? "render" : "advance");
+                    step(3);
+                    EXPECT_FALSE(m.IsPlaying(v)) << (render ? "render" : "advance");
+                }
             }
-        }
         }
     }
 }
