@@ -67,8 +67,8 @@ void TutorialManager::OnStart() {
     _GameManager = GameManager::Instance();
     // Past the last destination means done (every unlock counts one, so the
     // game itself saves counts past the list); below 0 is not a step.
-    destinationCount = SaveStore::GetIntInRange(PrefsKey::DestinationCount, 0, 0,
-                                                std::numeric_limits<int>::max());
+    destinationCount =
+        SaveStore::GetIntInRange(PrefsKey::DestinationCount, 0, 0, std::numeric_limits<int>::max());
 
     if (destinationCount < destinationTotal() && guidedLevel()) {
         TakeDestination();
