@@ -15,13 +15,19 @@ RenderAssets& RenderAssets::Instance() {
 Texture* RenderAssets::FindTexture(std::string_view name) {
     for (auto& t : textures_)
         if (t->name() == name) return t.get();
-    Bitmap builtin = TextureFactory::Builtin(name);
-    if (builtin.empty()) return nullptr;
     // Icons and soft shapes must not bleed into their neighbours when tiled.
     bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White" ||
                  name == "Tiles" || name.substr(0, 6) == "Bands:";
-    return &AddTexture(std::string(name), std::move(builtin),
-                       tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
+    const Texture::Wrap wrap = tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp;
+    // A fixed picture is painted when first drawn; a band list is small and
+    // is painted now, as painting is what tells a malformed one.
+    if (Texture::Painter paint = TextureFactory::BuiltinPainter(name)) {
+        textures_.push_back(std::make_unique<Texture>(std::string(name), paint, wrap));
+        return textures_.back().get();
+    }
+    Bitmap builtin = TextureFactory::Builtin(name);
+    if (builtin.empty()) return nullptr;
+    return &AddTexture(std::string(name), std::move(builtin), wrap);
 }
 
 Texture& RenderAssets::AddTexture(std::string name, Bitmap image, Texture::Wrap wrap, bool smooth) {

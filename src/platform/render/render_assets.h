@@ -2,8 +2,8 @@
 // RenderAssets: the process-wide library of shared textures and materials,
 // by name. It owns them for the life of the process (scenes come and go;
 // the pictures they use stay), so components and materials can hold plain
-// pointers. Built-in textures (TextureFactory's names) are painted on first
-// request. Main thread only.
+// pointers. Built-in textures (TextureFactory's names) are made on first
+// request and painted when first drawn. Main thread only.
 //
 // Scenes name their materials; the game or the app defines them first, in
 // code or from MaterialDesc records read from data.
