@@ -102,9 +102,8 @@ bool SameView(const FrameView& a, const FrameView& b) {
 
 bool SameBatch(const MeshBatch& a, const MeshBatch& b) {
     return a.mesh == b.mesh && a.texture == b.texture && a.transparent == b.transparent &&
-           a.unlit == b.unlit && a.castShadows == b.castShadows && a.floor == b.floor &&
-           a.floorTop == b.floorTop && SameItems(a.instances, b.instances) &&
-           SameItems(a.shadowOnly, b.shadowOnly);
+           a.unlit == b.unlit && a.castShadows == b.castShadows &&
+           SameItems(a.instances, b.instances) && SameItems(a.shadowOnly, b.shadowOnly);
 }
 
 }  // namespace
@@ -171,26 +170,7 @@ void DrawFrame::AddMesh(const Mesh& shape, const Material& material, const Mat4&
         ++culled;
         return;
     }
-    // A floor takes its shadow from ShadowCover; only what a shader may cut
-    // or that takes no light is left out.
-    bool floor = false;
-    float floorTop = 0;
-    const Texture* tex = material.mainTexture();
-    if (inView && environment.shadows && !material.transparent && !material.unlit && c.a >= 0.02f &&
-        (!tex || tex->opaque())) {
-        // The mesh's box in the world: thin and level with wide sides.
-        auto extent = [&](int axis) {
-            return std::abs(model[0][axis]) * b.x + std::abs(model[1][axis]) * b.y +
-                   std::abs(model[2][axis]) * b.z;
-        };
-        const float thick = extent(1);
-        if (thick <= kFloorThickness && std::min(extent(0), extent(2)) >= kFloorSide) {
-            floor = true;
-            // Millimetres, so that floors level with each other are one level.
-            floorTop = std::round((center.y + thick * 0.5f) * 1000.f) / 1000.f;
-        }
-    }
-    MeshBatch& batch = BatchFor(mesh, material, castShadows, floor, floorTop);
+    MeshBatch& batch = BatchFor(mesh, material, castShadows);
     if (!inView) {
         batch.shadowOnly.push_back({model, c.ToVec4(), material.mainTextureST()});
         return;
@@ -225,13 +205,11 @@ void DrawFrame::OrderForDrawing() {
                      [&](const MeshBatch& x, const MeshBatch& y) { return key(x) < key(y); });
 }
 
-MeshBatch& DrawFrame::BatchFor(const Mesh& mesh, const Material& material, bool castShadows,
-                               bool floor, float floorTop) {
+MeshBatch& DrawFrame::BatchFor(const Mesh& mesh, const Material& material, bool castShadows) {
     const Texture* tex = material.mainTexture();
     for (auto& b : batches)
         if (b.mesh == &mesh && b.texture == tex && b.transparent == material.transparent &&
-            b.unlit == material.unlit && b.castShadows == castShadows && b.floor == floor &&
-            b.floorTop == floorTop)
+            b.unlit == material.unlit && b.castShadows == castShadows)
             return b;
     MeshBatch& b = batches.emplace_back();
     b.mesh = &mesh;
@@ -239,8 +217,6 @@ MeshBatch& DrawFrame::BatchFor(const Mesh& mesh, const Material& material, bool 
     b.transparent = material.transparent;
     b.unlit = material.unlit;
     b.castShadows = castShadows;
-    b.floor = floor;
-    b.floorTop = floorTop;
     return b;
 }
 

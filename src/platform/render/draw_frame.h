@@ -46,12 +46,6 @@ struct MeshBatch {
     bool transparent = false;
     bool unlit = false;
     bool castShadows = true;
-    // A floor: a flat, level, opaque receiver (a floor slab, a decal on it,
-    // a counter top) whose top lies at `floorTop`. With shadows on, a
-    // back-end may draw floors unshadowed and darken afterwards only the
-    // part of them a caster's shadow can reach (ShadowCover).
-    bool floor = false;
-    float floorTop = 0;
     std::vector<MeshInstance> instances;  // in view
     // Per instance in view: how far along the view its far side lies
     // (OrderForDrawing sorts by it).
@@ -117,10 +111,6 @@ public:
     // what the player looks at keeps its detail and what lies beyond it
     // gets coarser with distance.
     static constexpr float kDetailPixelsPerMetre = 48.f;
-    // A level part at most this thick and at least kFloorSide across both
-    // ways counts as a floor (MeshBatch::floor).
-    static constexpr float kFloorThickness = 0.101f;
-    static constexpr float kFloorSide = 1.f;
 
     FrameView view;
     RenderEnvironment environment;
@@ -165,8 +155,7 @@ public:
     int particleCount() const;
 
 private:
-    MeshBatch& BatchFor(const Mesh& mesh, const Material& material, bool castShadows, bool floor,
-                        float floorTop);
+    MeshBatch& BatchFor(const Mesh& mesh, const Material& material, bool castShadows);
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -13,7 +12,6 @@
 
 #include "platform/render/draw_frame.h"
 #include "platform/render/mesh.h"
-#include "platform/render/shadow_cover.h"
 #include "platform/render/texture.h"
 
 namespace engine {
@@ -123,40 +121,6 @@ void main() {
     float lit = max(texture(uShadowMap, vShadowPosition), outside);
     fragColor.rgb -= (1.0 - lit) * vShade * texel.rgb;
 #endif
-}
-)";
-
-// The shadow on a floor drawn without one: over the cover's quads, on the
-// floor pixels the stencil marks with the quad's level, one filtered lookup
-// gives what the floor's own shadowed shader would have taken from its
-// colour, as a factor the blend multiplies in. The floor faces up, so the
-// share full shadow takes (`uShade`) is the same all over it.
-constexpr const char* kCoverVertex = R"(
-precision highp float;
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform float uBias;
-out vec3 vShadowPosition;
-void main() {
-    vShadowPosition = (uLightViewProjection * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
-    vShadowPosition.z -= uBias;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kCoverFragment = R"(
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vShadowPosition;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uShade;
-out vec4 fragColor;
-void main() {
-    vec3 q = abs(vShadowPosition - 0.5);
-    float outside = step(0.5, max(max(q.x, q.y), q.z));
-    float lit = max(texture(uShadowMap, vShadowPosition), outside);
-    fragColor = vec4(1.0 - (1.0 - lit) * uShade, 1.0);
 }
 )";
 
@@ -357,13 +321,7 @@ struct GlBackend::State {
     // (see-through textures and materials, or a colour faded out) take the
     // cut-out.
     std::array<GLuint, 16> meshPrograms{};
-    GLuint depthProgram = 0, particleProgram = 0, lineProgram = 0, coverProgram = 0;
-    // Floors are drawn unshadowed and marked in the stencil by level; the
-    // cover's quads then darken the part of them a shadow can reach. Off
-    // when the window has no stencil.
-    bool floorCover = false;
-    ShadowCover cover;
-    GLuint coverVao = 0, coverVbo = 0;
+    GLuint depthProgram = 0, particleProgram = 0, lineProgram = 0;
     // Uploaded on first draw, keyed by address: meshes live for the process.
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -418,18 +376,6 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
     s_->depthProgram = Link(kDepthVertex, kDepthFragment, "shadow depth");
     s_->particleProgram = Link(kParticleVertex, kTexturedFragment, "particle");
     s_->lineProgram = Link(kColorVertex, kTexturedFragment, "line");
-    s_->coverProgram = Link(kCoverVertex, kCoverFragment, "floor shadow");
-    GLint stencilBits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
-                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
-    s_->floorCover = stencilBits >= 8;
-    glGenVertexArrays(1, &s_->coverVao);
-    glBindVertexArray(s_->coverVao);
-    glGenBuffers(1, &s_->coverVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s_->coverVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-    glBindVertexArray(0);
 
     glGenBuffers(1, &s_->instanceVbo);
 
@@ -487,19 +433,17 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    GLuint buffers[] = {s_->instanceVbo, s_->particleQuadVbo, s_->particleInstanceVbo, s_->lineVbo,
-                        s_->coverVbo};
-    glDeleteBuffers(5, buffers);
-    GLuint arrays[] = {s_->particleVao, s_->lineVao, s_->coverVao};
-    glDeleteVertexArrays(3, arrays);
+    GLuint buffers[] = {s_->instanceVbo, s_->particleQuadVbo, s_->particleInstanceVbo, s_->lineVbo};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {s_->particleVao, s_->lineVao};
+    glDeleteVertexArrays(2, arrays);
     GLuint fbos[] = {s_->shadowFbo, s_->layerFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint maps[] = {s_->shadowTexture, s_->layerTexture};
     glDeleteTextures(2, maps);
     for (GLuint p : s_->meshPrograms)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {s_->depthProgram, s_->particleProgram, s_->lineProgram, s_->coverProgram})
-        glDeleteProgram(p);
+    for (GLuint p : {s_->depthProgram, s_->particleProgram, s_->lineProgram}) glDeleteProgram(p);
 }
 
 GlBackend::GpuMeshRef GlBackend::Upload(const Mesh& m) {
@@ -578,25 +522,13 @@ void GlBackend::Draw(const DrawFrame& frame) {
     const FrameView& v = frame.view;
     s_->width = v.width;
     s_->height = v.height;
-    const bool shadows = frame.environment.shadows;
-    bool castersMoved = false;
-    if (shadows && !ShadowMapHolds(frame)) {
-        DrawShadows(frame);
-        castersMoved = true;
-    }
-    if (shadows && s_->floorCover && s_->cover.Update(frame, castersMoved)) {
-        const std::vector<Vec3>& quads = s_->cover.vertices();
-        glBindBuffer(GL_ARRAY_BUFFER, s_->coverVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Vec3)), quads.data(),
-                     GL_STATIC_DRAW);
-    }
+    if (frame.environment.shadows && !ShadowMapHolds(frame)) DrawShadows(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, v.width, v.height);
     glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.f);
     glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Our meshes wind clockwise seen from outside (left-handed world).
@@ -606,7 +538,6 @@ void GlBackend::Draw(const DrawFrame& frame) {
     glDisable(GL_BLEND);
 
     DrawMeshes(frame, false);
-    if (shadows && s_->floorCover) DrawShadowCover(frame);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -807,96 +738,37 @@ void GlBackend::UseMeshProgram(GLuint p, const DrawFrame& frame) {
 void GlBackend::DrawMeshes(const DrawFrame& frame, bool transparent) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
-    const bool shadows = frame.environment.shadows;
     // Each variant gets the frame's uniforms once, when first used.
     std::array<bool, 16> ready{};
     GLuint current = 0;
-    // Opaque floors come after everything else, so that the stencil marks
-    // of their levels stay only where a floor is what shows.
-    for (bool floors : {false, true}) {
-        if (floors && (transparent || !shadows || !s_->floorCover)) break;
-        for (const MeshBatch& b : frame.batches) {
-            if (b.instances.empty() || b.transparent != transparent) continue;
-            const bool floor = shadows && s_->floorCover && b.floor;
-            if (floor != floors) continue;
-            // A level past the stencil's 255 keeps its own shadow.
-            const int level = floor ? s_->cover.LevelOf(b.floorTop) : -1;
-            const bool covered = level >= 0 && level < 255;
-            if (floor) {
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_ALWAYS, covered ? level + 1 : 0, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            }
-            // Unlit surfaces take no shadow.
-            const int variant = (b.texture ? kTextured : 0) | (MayCut(b) ? kCutout : 0) |
-                                (b.unlit               ? kUnlit
-                                 : shadows && !covered ? kShadows
-                                                       : 0);
-            const GLuint p = MeshProgram(variant);
-            if (!ready[size_t(variant)]) {
-                ready[size_t(variant)] = true;
-                UseMeshProgram(p, frame);
-                current = p;
-            } else if (p != current) {
-                glUseProgram(p);
-                current = p;
-            }
-            if (b.texture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
-            }
-            const GpuMeshRef m = Upload(*b.mesh);
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
-                         b.instances.data(), GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(b.instances.size()));
+    for (const MeshBatch& b : frame.batches) {
+        if (b.instances.empty() || b.transparent != transparent) continue;
+        // Unlit surfaces take no shadow.
+        const int variant = (b.texture ? kTextured : 0) | (MayCut(b) ? kCutout : 0) |
+                            (b.unlit                     ? kUnlit
+                             : frame.environment.shadows ? kShadows
+                                                         : 0);
+        const GLuint p = MeshProgram(variant);
+        if (!ready[size_t(variant)]) {
+            ready[size_t(variant)] = true;
+            UseMeshProgram(p, frame);
+            current = p;
+        } else if (p != current) {
+            glUseProgram(p);
+            current = p;
         }
+        if (b.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+        }
+        const GpuMeshRef m = Upload(*b.mesh);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(MeshInstance)),
+                     b.instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instances.size()));
     }
-    glDisable(GL_STENCIL_TEST);
-}
-
-void GlBackend::DrawShadowCover(const DrawFrame& frame) {
-    const ShadowCover& cover = s_->cover;
-    if (cover.vertices().empty()) return;
-    const RenderEnvironment& env = frame.environment;
-    const GLuint p = s_->coverProgram;
-    glUseProgram(p);
-    SetMatrix(p, "uViewProjection", frame.view.projection * frame.view.view);
-    SetMatrix(p, "uLightViewProjection", frame.lightViewProjection);
-    // What the mesh shader works out for a face turned straight up.
-    const Vec3 dir = glm::normalize(env.lightDirection);
-    const float facing = std::max(-dir.y, 0.f);
-    const Vec3 sky(env.ambient.r, env.ambient.g, env.ambient.b);
-    const Vec3 sun =
-        Vec3(env.lightColor.r, env.lightColor.g, env.lightColor.b) * env.lightIntensity * facing;
-    const Vec3 shade = env.shadowStrength * (0.6f * sky + sun) / glm::max(sky + sun, Vec3(1e-4f));
-    glUniform3f(glGetUniformLocation(p, "uShade"), shade.x, shade.y, shade.z);
-    glUniform1f(glGetUniformLocation(p, "uBias"), 0.004f + (0.0008f - 0.004f) * facing);
-    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
-    // Each marked pixel once: the first quad over it clears its mark.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-    glEnable(GL_STENCIL_TEST);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-    glBindVertexArray(s_->coverVao);
-    const std::vector<ShadowCover::Level>& levels = cover.levels();
-    for (size_t i = 0; i < levels.size() && i < 255; ++i) {
-        if (levels[i].count == 0) continue;
-        glStencilFunc(GL_EQUAL, GLint(i + 1), 0xFF);
-        glDrawArrays(GL_TRIANGLES, levels[i].first, levels[i].count);
-    }
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
 }
 
 void GlBackend::DrawLines(const DrawFrame& frame) {

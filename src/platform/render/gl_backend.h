@@ -62,8 +62,6 @@ private:
     // holds (1), the others (0), or all (-1).
     void DrawCasters(const DrawFrame& frame, int layered);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
-    // Darkens the floors where the shadow cover says a shadow can fall.
-    void DrawShadowCover(const DrawFrame& frame);
     // Bits of a mesh shader variant.
     static constexpr int kTextured = 1, kCutout = 2, kUnlit = 4, kShadows = 8;
     // The mesh shader of a variant, linked on first use.

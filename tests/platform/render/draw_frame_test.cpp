@@ -35,14 +35,12 @@ TEST(DrawFrame, OrdersOpaqueMeshesByHowFarTheyReachAndKeepsSeeThroughOnes) {
 
     std::vector<const MeshBatch*> opaque, seeThrough;
     for (const MeshBatch& b : frame.batches) (b.transparent ? seeThrough : opaque).push_back(&b);
-    // The decal and the ground are floors of two levels: two batches.
-    ASSERT_EQ(opaque.size(), 3u);
+    ASSERT_EQ(opaque.size(), 2u);
     EXPECT_EQ(opaque[0]->mesh, &cube);
     EXPECT_EQ(opaque[1]->mesh, &plane);
-    EXPECT_EQ(opaque[2]->mesh, &plane);
     EXPECT_EQ(opaque[0]->instances[0].model[3].z, -4.f) << "the near box first";
     EXPECT_EQ(opaque[1]->instances[0].model[0].x, 4.f) << "the decal before the ground";
-    EXPECT_EQ(opaque[2]->instances[0].model[0].x, 40.f);
+    EXPECT_EQ(opaque[1]->instances[1].model[0].x, 40.f);
     ASSERT_EQ(seeThrough.size(), 1u);
     ASSERT_EQ(seeThrough[0]->instances.size(), 2u);
     EXPECT_EQ(seeThrough[0]->instances[0].model[3].z, 0.f) << "panes stay as added";

@@ -148,44 +148,6 @@ TEST_F(WindowHostTest, ShadowDarkensTheGroundBesideABox) {
     EXPECT_LT(dark, light - 0.1f) << "the tower's shadow falls away from the sun";
 }
 
-// Floors take their shadow apart from the rest (drawn unshadowed, then
-// darkened where a shadow can fall): a raised floor and a decal are shaded
-// like the ground, where two shadows overlap the floor is no darker than
-// under one, and the open floor is left as it is.
-TEST_F(WindowHostTest, FloorsAreShadedOnceWhereShadowsFallOnThem) {
-    World& w = world();
-    Camera& camera = SunlitGround();
-    auto part = [&](PrimitiveShape shape, const Vec3& at, const Vec3& size) -> MeshRenderer& {
-        SceneObject& o = w.CreateObject("Part");
-        o.transform().SetPosition(at);
-        return o.AddComponent<MeshRenderer>(shape, size);
-    };
-    // A tower with a low box in its shadow, whose own shadow lies inside the
-    // tower's: from x 1 to 3.5 the ground is under both.
-    part(PrimitiveShape::Box, {0, 2, 0}, {1, 4, 1});
-    part(PrimitiveShape::Box, {1.5f, 1, 0}, {1, 2, 1});
-    // A platform 1 m up with a post on it, and a decal on the ground in a
-    // tower's shadow.
-    part(PrimitiveShape::Box, {-5, 0.95f, -5}, {5, 0.1f, 5}).castShadows = false;
-    part(PrimitiveShape::Box, {-6, 2, -5}, {0.4f, 2, 0.4f});
-    part(PrimitiveShape::Box, {0, 2, 5}, {1, 4, 1});
-    part(PrimitiveShape::Plane, {2.5f, 0.01f, 5}, {3, 1, 3});
-    DrawFrame();
-    Bitmap img = window->ReadPixels();
-    auto green = [&](const Vec3& p) {
-        const Vec3 s = camera.WorldToScreen(p);
-        return img.GetPixel(int(s.x), int(s.y)).g;
-    };
-    const float open = green({-2.5f, 0, 0}), once = green({4, 0, 0});
-    EXPECT_LT(once, open - 0.1f);
-    EXPECT_NEAR(green({3, 0, 0}), once, 0.02f) << "under two shadows as under one";
-    EXPECT_NEAR(green({-4.8f, 1, -5}), once, 0.02f) << "the post's shadow on the platform";
-    EXPECT_NEAR(green({-3.5f, 1, -6.5f}), open, 0.02f) << "the open platform";
-    EXPECT_NEAR(green({2.5f, 0.01f, 5}), once, 0.02f) << "the shadow on the decal";
-    EXPECT_NEAR(green({2.5f, 0.01f, 6.2f}), open, 0.02f) << "the sunny decal";
-    EXPECT_NEAR(green({-2.5f, 0, 5}), open, 0.02f) << "the open ground";
-}
-
 // The shadow map is drawn again only when a caster moves: a walker that
 // casts none changes the picture but keeps the map, and a moved caster's
 // shadow moves with it (a kept map would leave it where it was).
