@@ -124,8 +124,8 @@ void BM_IdleLevelFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) level.host().StepFrame();
-    state.counters["realTimeX"] = benchmark::Counter(
-        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["realTimeX"] =
+        benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IdleLevelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -278,9 +278,9 @@ private:
         query_.findNearestPoly(&goal.x, extents, filter, &targetRef, &target.x);
         dtPolyRef path[kMaxPath];
         int n = 0;
-        if (!targetRef || dtStatusFailed(query_.findPath(a->corridor.getFirstPoly(), targetRef,
-                                                         a->npos, &target.x, filter, path, &n,
-                                                         kMaxPath)) ||
+        if (!targetRef ||
+            dtStatusFailed(query_.findPath(a->corridor.getFirstPoly(), targetRef, a->npos,
+                                           &target.x, filter, path, &n, kMaxPath)) ||
             n == 0) {
             crowd_.resetMoveTarget(idx);
             return;
@@ -314,8 +314,7 @@ private:
 double SecondsPerFrame(const std::function<void()>& frame, int frames) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           frames;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
 void BM_CrowdGameFrame(benchmark::State& state) {

@@ -118,8 +118,8 @@ int CharacterController::MoveFrom(const Vec3& motion, bool asLeft) {
 
     // Left as found, the world is as the last sync saw it, and the capsule
     // stands where nothing pushed it out.
-    PhysicsWorld::QueryScope scope(*physics, asLeft ? PhysicsWorld::QueryScope::kAsSynced
-                                                    : PhysicsWorld::QueryScope::kSync);
+    PhysicsWorld::QueryScope scope(
+        *physics, asLeft ? PhysicsWorld::QueryScope::kAsSynced : PhysicsWorld::QueryScope::kSync);
     const Vec3 freed = asLeft ? Vec3(0) : Depenetrate(*physics, std::span(&shape, 1), &object());
     const bool hasSideways = glm::length(Vec3(motion.x, 0, motion.z)) > kTiny;
     Legs legs = RunLegs(shape, freed, motion, hasSideways && grounded_ ? stepOffset : 0.f);

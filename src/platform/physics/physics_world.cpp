@@ -248,8 +248,8 @@ struct PhysicsWorld::Impl {
         const float room = std::min(kMaxFileRoom, kFileRoom * std::max({e.x, e.y, e.z}));
         p.filed.center = p.bounds.center;
         p.filed.extents = e + Vec3(room);
-        broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(p.filed.min()),
-                           ToBt(p.filed.max()), &dispatcher);
+        broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(p.filed.min()), ToBt(p.filed.max()),
+                           &dispatcher);
     }
 
     // Files a collider whose trigger flag or pair group changed under its new
