@@ -65,10 +65,10 @@ void TutorialManager::OnStart() {
             "guide line's LineRenderer");
     if (!_Player) _Player = Player::Instance();
     _GameManager = GameManager::Instance();
-    // Past the last destination means done; below 0 is not a step.
-    destinationCount = SaveStore::GetIntInRange(
-        PrefsKey::DestinationCount, 0, 0,
-        currentLevel() ? destinationTotal() : std::numeric_limits<int>::max());
+    // Past the last destination means done (every unlock counts one, so the
+    // game itself saves counts past the list); below 0 is not a step.
+    destinationCount =
+        SaveStore::GetIntInRange(PrefsKey::DestinationCount, 0, 0, std::numeric_limits<int>::max());
 
     if (destinationCount < destinationTotal() && guidedLevel()) {
         TakeDestination();

@@ -46,7 +46,7 @@ engine::Vec2 CoinAnimator::CoinSize() const {
     }
     if (_useDefaultSize && world())
         if (auto* overlay = world()->GetSubsystem<engine::Overlay>())
-            if (const engine::SpritePixels* px = overlay->sprites().Find(_coinSprite))
+            if (auto px = overlay->sprites().SizeOf(_coinSprite))
                 return {static_cast<float>(px->width), static_cast<float>(px->height)};
     return _size;
 }

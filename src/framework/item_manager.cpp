@@ -235,7 +235,7 @@ void ItemManager::Build(const Item& item) {
     // The picture at its own size when the library has it.
     engine::Vec2 size(kBuiltPictureSize);
     if (auto* overlay = w.GetSubsystem<engine::Overlay>())
-        if (const engine::SpritePixels* px = overlay->sprites().Find(item._itemImage))
+        if (auto px = overlay->sprites().SizeOf(item._itemImage))
             size = {static_cast<float>(px->width), static_cast<float>(px->height)};
 
     engine::SceneObject& slider = w.CreateObject("NewItem", canvas);

@@ -4,6 +4,7 @@
 #include "core/arrow.h"
 #include "level_fixture.h"
 #include "platform/animation/animator.h"
+#include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "player/player.h"
@@ -142,6 +143,26 @@ TEST_F(TutorialManagerTest, AFinishedGuideStaysOffOnEveryLevel) {
         EXPECT_FALSE(shown());
         EXPECT_EQ(tutorial->destination, nullptr);
     }
+}
+
+TEST_F(TutorialManagerTest, ACountSavedPastTheListRelaunchesDoneAndWithoutAWarning) {
+    // Every unlock counts a step, so a played level saves counts well past
+    // its list; that is the game's own save, not damage to report.
+    std::vector<std::string> warnings;
+    engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view m) {
+        // Only lines about the save: the small level has other things to say.
+        if (level != engine::LogLevel::Info && m.find("saved") != std::string_view::npos)
+            warnings.emplace_back(m);
+    });
+    SaveStore::SetInt(PrefsKey::DestinationCount, kTargets + 15);
+    Start(1, 1000);
+    engine::SetLogSink(std::move(old));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(tutorial->destinationCount, kTargets + 15);
+    EXPECT_EQ(tutorial->destination, nullptr);
+    EXPECT_FALSE(shown());
+    tutorial->ChangeDestination();
+    EXPECT_EQ(SaveStore::GetInt(PrefsKey::DestinationCount), kTargets + 16);
 }
 
 TEST_F(TutorialManagerTest, LevelZeroWatchesTheBalanceEveryFrameOnlyPastItsFourthStep) {

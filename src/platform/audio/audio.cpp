@@ -8,13 +8,13 @@
 namespace engine {
 
 std::unique_ptr<Audio> Audio::CreateSilent(int sampleRate) {
-    std::unique_ptr<Audio> audio(new Audio());
+    std::unique_ptr<Audio> audio(new Audio(ClipData::LengthOnly));
     audio->device_ = std::make_unique<SilentAudioDevice>(audio->mixer_, sampleRate);
     return audio;
 }
 
 std::unique_ptr<Audio> Audio::CreateWithDevice(std::string* error) {
-    std::unique_ptr<Audio> audio(new Audio());
+    std::unique_ptr<Audio> audio(new Audio(ClipData::Samples));
     audio->device_ = SdlAudioDevice::Open(audio->mixer_, error);
     if (!audio->device_) return nullptr;
     LogInfo("Audio: " + audio->device_->description());

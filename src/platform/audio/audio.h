@@ -24,7 +24,8 @@ class World;
 
 class Audio : public Subsystem {
 public:
-    // Headless: no sound, same state.
+    // Headless: no sound, same state. Its standard clips are length-only,
+    // as no one hears them.
     static std::unique_ptr<Audio> CreateSilent(int sampleRate = 48000);
     // SDL output; null with `error` filled when no device opens.
     static std::unique_ptr<Audio> CreateWithDevice(std::string* error);
@@ -50,7 +51,7 @@ public:
     void OnDraw(World& world) override;
 
 private:
-    Audio() = default;
+    explicit Audio(ClipData clips) : clips_(clips) {}
 
     // Declared before the device so that the device (and its thread) goes first.
     Mixer mixer_;

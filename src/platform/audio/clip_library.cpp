@@ -15,8 +15,8 @@ Envelope Pluck(float decay = 0.08f, float sustain = 0.4f, float release = 0.05f)
 }
 
 std::unique_ptr<AudioClip> Fanfare(std::string name, const std::vector<int>& run, float step,
-                                   float hold) {
-    Synth s(kRate, step * static_cast<float>(run.size()) + hold + 0.4f);
+                                   float hold, ClipData data) {
+    Synth s(kRate, step * static_cast<float>(run.size()) + hold + 0.4f, data);
     float t = 0;
     for (int n : run) {
         s.Add({.start = t,
@@ -45,10 +45,10 @@ std::unique_ptr<AudioClip> Fanfare(std::string name, const std::vector<int>& run
     return s.LowPass(6000).FadeOut(0.05f).Build(std::move(name));
 }
 
-std::unique_ptr<AudioClip> Theme() {
+std::unique_ptr<AudioClip> Theme(ClipData data) {
     constexpr float kBeat = 60.f / 128.f;
     constexpr int kBars = 4;
-    Synth s(kRate, kBeat * 4 * kBars);
+    Synth s(kRate, kBeat * 4 * kBars, data);
     const int roots[kBars] = {48, 43, 45, 41};  // C, G, Am, F
     const int thirds[kBars] = {4, 4, 3, 4};
     // One eighth-note step per entry; -1 rests. A pentatonic hook over the chords.
@@ -107,13 +107,13 @@ std::unique_ptr<AudioClip> Theme() {
 
 }  // namespace
 
-std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name) {
-    if (name == "Theme") return Theme();
-    if (name == "Unlock") return Fanfare("Unlock", {72, 76, 79, 84}, 0.08f, 0.35f);
+std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name, ClipData data) {
+    if (name == "Theme") return Theme(data);
+    if (name == "Unlock") return Fanfare("Unlock", {72, 76, 79, 84}, 0.08f, 0.35f, data);
     if (name == "LevelComplete")
-        return Fanfare("LevelComplete", {67, 72, 76, 79, 84, 88}, 0.13f, 0.8f);
+        return Fanfare("LevelComplete", {67, 72, 76, 79, 84, 88}, 0.13f, 0.8f, data);
     if (name == "Stack") {
-        Synth s(kRate, 0.25f);
+        Synth s(kRate, 0.25f, data);
         s.Add({.start = 0,
                .duration = 0.05f,
                .frequency = NoteFrequency(83),
@@ -129,7 +129,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(5000).FadeOut(0.02f).Build("Stack", 0.6f);
     }
     if (name == "DashUp") {
-        Synth s(kRate, 0.1f);
+        Synth s(kRate, 0.1f, data);
         s.Add({.start = 0,
                .duration = 0.06f,
                .frequency = 600,
@@ -140,7 +140,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(4000).FadeOut(0.01f).Build("DashUp", 0.5f);
     }
     if (name == "Pop") {
-        Synth s(kRate, 0.12f);
+        Synth s(kRate, 0.12f, data);
         s.Add({.start = 0,
                .duration = 0.06f,
                .frequency = 900,
@@ -156,7 +156,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.FadeOut(0.01f).Build("Pop", 0.6f);
     }
     if (name == "Click") {
-        Synth s(kRate, 0.04f);
+        Synth s(kRate, 0.04f, data);
         s.Add({.start = 0,
                .duration = 0.012f,
                .frequency = 2200,
@@ -171,7 +171,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.Build("Click", 0.5f);
     }
     if (name == "Whoosh") {
-        Synth s(kRate, 0.6f);
+        Synth s(kRate, 0.6f, data);
         s.Add({.start = 0,
                .duration = 0.3f,
                .wave = Waveform::Noise,
@@ -180,7 +180,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(1200).FadeOut(0.02f).Build("Whoosh", 0.6f);
     }
     if (name == "Horn") {
-        Synth s(kRate, 0.7f);
+        Synth s(kRate, 0.7f, data);
         for (float f : {370.f, 466.f})
             s.Add({.start = 0,
                    .duration = 0.55f,
@@ -192,7 +192,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
     }
     if (name == "Engine") {
         // Whole periods of 55 and 110 Hz fill exactly one second, so the loop wraps cleanly.
-        Synth s(kRate, 1.f);
+        Synth s(kRate, 1.f, data);
         const Envelope held{0.f, 0.f, 1.f, 0.f};
         s.Add({.start = 0,
                .duration = 1,
@@ -209,7 +209,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(500, true).Build("Engine", 0.5f);
     }
     if (name == "Airplane") {
-        Synth s(kRate, 2.f);
+        Synth s(kRate, 2.f, data);
         const Envelope held{0.f, 0.f, 1.f, 0.f};
         s.Add({.start = 0, .duration = 2, .wave = Waveform::Noise, .gain = 1, .envelope = held});
         s.LowPass(700, true);
@@ -222,7 +222,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.Build("Airplane", 0.6f);
     }
     if (name == "AirplaneLanding") {
-        Synth s(kRate, 2.6f);
+        Synth s(kRate, 2.6f, data);
         s.Add({.start = 0,
                .duration = 2.2f,
                .frequency = 700,
@@ -238,7 +238,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(1500).FadeOut(0.05f).Build("AirplaneLanding", 0.6f);
     }
     if (name == "AirplaneTire") {
-        Synth s(kRate, 0.5f);
+        Synth s(kRate, 0.5f, data);
         s.Add({.start = 0,
                .duration = 0.35f,
                .frequency = 1300,
@@ -255,7 +255,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
         return s.LowPass(3000).FadeOut(0.02f).Build("AirplaneTire", 0.6f);
     }
     if (name == "Confetti") {
-        Synth s(kRate, 2.5f);
+        Synth s(kRate, 2.5f, data);
         // A fixed scatter of high pings; the pattern repeats every 0.5 s.
         const int pings[10] = {96, 100, 103, 98, 105, 101, 96, 103, 108, 100};
         for (int round = 0; round < 5; ++round)
@@ -273,7 +273,7 @@ std::unique_ptr<AudioClip> ClipLibrary::SynthesizeStandard(std::string_view name
 
 const AudioClip* ClipLibrary::Find(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-    auto made = SynthesizeStandard(name);
+    auto made = SynthesizeStandard(name, data_);
     if (!made) return nullptr;
     const AudioClip* clip = made.get();
     clips_.emplace(std::string(name), std::move(made));

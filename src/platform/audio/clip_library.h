@@ -2,7 +2,9 @@
 // ClipLibrary: the named clips a world can play. It owns every clip in it;
 // sources refer to clips by pointer, which stays valid for the library's
 // life. The standard clips below are synthesized in code the first time
-// they are asked for, so a run pays only for the sounds it uses.
+// they are asked for, so a run pays only for the sounds it uses. A library
+// made LengthOnly (a silent run's) synthesizes none: its standard clips are
+// length-only (see AudioClip), the same lengths as the sounding ones.
 //
 // Standard clips (name: what it sounds like):
 //   "Theme"            looping upbeat theme, 128 bpm, four bars (7.5 s)
@@ -39,6 +41,8 @@ public:
         "Pop",      "Click",           "Whoosh",        "Horn",    "Engine",
         "Airplane", "AirplaneLanding", "AirplaneTire",  "Confetti"};
 
+    explicit ClipLibrary(ClipData data = ClipData::Samples) : data_(data) {}
+
     // The clip called `name` (a standard one is synthesized on first use),
     // or null when there is no such clip.
     const AudioClip* Find(std::string_view name);
@@ -50,9 +54,12 @@ public:
 
     // Synthesizes a standard clip by name (null for other names); the
     // library calls this, tests and tools may too.
-    static std::unique_ptr<AudioClip> SynthesizeStandard(std::string_view name);
+    static std::unique_ptr<AudioClip> SynthesizeStandard(std::string_view name,
+                                                         ClipData data = ClipData::Samples);
+    ClipData data() const { return data_; }
 
 private:
+    ClipData data_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 

@@ -154,6 +154,11 @@ void Mixer::Render(float* out, int frames) {
     if (paused_) return;
     for (Voice& v : voices_) {
         if (!v.used || !v.playing) continue;
+        if (!v.clip->hasSamples()) {
+            // A length-only clip sounds as silence for as long as it lasts.
+            Move(v, Step(v) * frames);
+            continue;
+        }
         const float* data = v.clip->samples().data();
         const int n = v.clip->frameCount();
         const double step = Step(v);

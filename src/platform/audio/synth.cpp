@@ -26,11 +26,12 @@ float NoteFrequency(int midiNote) {
     return 440.f * std::pow(2.f, (static_cast<float>(midiNote) - 69.f) / 12.f);
 }
 
-Synth::Synth(int sampleRate, float seconds) : sampleRate_(sampleRate) {
+Synth::Synth(int sampleRate, float seconds, ClipData data) : sampleRate_(sampleRate) {
     if (sampleRate <= 0 || !(seconds > 0))
         throw std::invalid_argument(
             "Synth needs a positive sample rate and length (e.g. Synth(44100, 0.5f))");
-    samples_.assign(static_cast<size_t>(std::ceil(seconds * sampleRate)), 0.f);
+    frameCount_ = static_cast<int>(std::ceil(seconds * sampleRate));
+    if (data == ClipData::Samples) samples_.assign(static_cast<size_t>(frameCount_), 0.f);
 }
 
 float Synth::NextNoise() {
@@ -95,6 +96,8 @@ Synth& Synth::FadeOut(float seconds) {
 }
 
 std::unique_ptr<AudioClip> Synth::Build(std::string name, float peak) const {
+    if (samples_.empty())
+        return std::make_unique<AudioClip>(std::move(name), sampleRate_, frameCount_);
     float max = 0;
     for (float s : samples_) max = std::max(max, std::abs(s));
     std::vector<float> out = samples_;

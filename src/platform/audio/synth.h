@@ -45,8 +45,10 @@ struct Note {
 
 class Synth {
 public:
-    // A silent clip of `seconds` at `sampleRate` to add notes into.
-    Synth(int sampleRate, float seconds);
+    // A silent clip of `seconds` at `sampleRate` to add notes into. Made
+    // LengthOnly, the synth holds no buffer: notes and filters do nothing
+    // and Build gives a length-only clip of the same frame count.
+    Synth(int sampleRate, float seconds, ClipData data = ClipData::Samples);
 
     Synth& Add(const Note& note);
     // A one-pole low-pass over the whole buffer (softens noise and squares).
@@ -67,7 +69,8 @@ private:
     float NextNoise();
 
     int sampleRate_;
-    std::vector<float> samples_;
+    int frameCount_;
+    std::vector<float> samples_;  // empty when length only
     uint32_t noiseState_ = 0x9E3779B9u;
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/free_memory.h"
 #include "platform/core/log.h"
 #include "platform/core/tween_engine.h"
 #include "platform/core/world.h"
@@ -122,7 +123,10 @@ bool SceneManager::LoadSceneNow(int index) {
         LogError(error_);
         return false;
     }
-    return Activate(index, *files);
+    const bool ok = Activate(index, *files);
+    files.reset();
+    ReturnFreeMemory();
+    return ok;
 }
 
 bool SceneManager::Activate(int index, const ParsedSceneFiles& files) {
@@ -167,6 +171,8 @@ void SceneManager::OnFrameEnd(World&) {
             b.op->Finish(ok ? std::string() : error_);
         }
         background_.erase(background_.begin() + static_cast<std::ptrdiff_t>(i));
+        // The reader's parsed files lived in its thread's own heap pool.
+        ReturnFreeMemory();
     }
 }
 

@@ -71,6 +71,26 @@ void MeshRenderer::SetSharedMaterial(Material* m, int slot) {
     instances_[size_t(slot)].reset();
 }
 
+Material* MeshRenderer::namedMaterial(int slot) const {
+    if (slot < 0 || slot >= int(materials.size()) || materials[size_t(slot)].empty())
+        return nullptr;
+    return RenderAssets::Instance().FindMaterial(materials[size_t(slot)]);
+}
+
+void MeshRenderer::SetTint(const Color& color, int slot, std::string_view property) {
+    if (slot < 0) throw std::out_of_range("material slot must be 0 or more");
+    if (HasInstance(slot)) {
+        instances_[size_t(slot)]->SetColor(property, color);
+        return;
+    }
+    ResolveMaterials();
+    GrowSlots(slot + 1);
+    const Material* base = namedMaterial(slot);
+    if (!base) base = shared_[size_t(slot)];
+    if (!base) base = &RenderAssets::Instance().defaultMaterial();
+    shared_[size_t(slot)] = &RenderAssets::Instance().Tinted(*base, property, color);
+}
+
 Material& MeshRenderer::material(int slot) {
     if (slot < 0) throw std::out_of_range("material slot must be 0 or more");
     ResolveMaterials();

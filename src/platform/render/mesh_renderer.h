@@ -9,7 +9,9 @@
 // Slots name shared materials from RenderAssets (`materials`, read when the
 // renderer wakes). material(slot) gives the renderer its own copy of a slot's
 // material — the per-object instance it owns — so SetColor on one suitcase
-// leaves every other suitcase and the shared material alone. A slot with no
+// leaves every other suitcase and the shared material alone. SetTint is the
+// cheap way for a crowd: the slot draws a tinted copy shared by everyone
+// wearing that colour, and no instance is made. A slot with no
 // material, or a name RenderAssets does not know, draws the default white
 // material (the unknown name is reported once).
 
@@ -90,6 +92,14 @@ public:
     Material* sharedMaterial(int slot = 0) const;
     // Points a slot at a shared material, dropping that slot's instance.
     void SetSharedMaterial(Material* material, int slot = 0);
+    // The shared material a slot's name stands for (RenderAssets), or null;
+    // unlike sharedMaterial it is never a tinted copy.
+    Material* namedMaterial(int slot) const;
+    // Draws a slot with a shared tinted copy of its named material
+    // (RenderAssets::Tinted) and keeps the slot's name. A slot with its own
+    // instance takes the colour on the instance instead, keeping the rest
+    // of what was changed there.
+    void SetTint(const Color& color, int slot = 0, std::string_view property = "_Color");
     // This renderer's own instance of a slot, copied from the shared
     // material on first use.
     Material& material(int slot = 0);

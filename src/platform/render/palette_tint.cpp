@@ -42,7 +42,7 @@ void PaletteTint::Apply(int lookNumber) {
         const Color c = Pick(entry, int(e), lookNumber);
         for (MeshRenderer* r : renderers)
             for (size_t slot = 0; slot < r->materials.size(); ++slot)
-                if (r->materials[slot] == entry.material) r->SetColor(c, int(slot));
+                if (r->materials[slot] == entry.material) r->SetTint(c, int(slot));
     }
 }
 

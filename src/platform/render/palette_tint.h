@@ -3,7 +3,9 @@
 // palettes each time it is shown, so a crowd built from one template is
 // varied: each entry names a shared material and the colours it may take;
 // every MeshRenderer slot under this object that uses that material gets the
-// picked colour on its own instance (the shared material is left alone).
+// picked colour (MeshRenderer::SetTint: a tinted copy shared by every figure
+// wearing that colour, so a crowd keeps no material of its own; the shared
+// material is left alone).
 //
 // Which colour is picked follows the look number: `look` when it is 0 or
 // more (a fixed look: the player, a named figure), otherwise the next number

@@ -1,5 +1,6 @@
 #include "platform/render/render_assets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/render/texture_factory.h"
@@ -14,13 +15,19 @@ RenderAssets& RenderAssets::Instance() {
 Texture* RenderAssets::FindTexture(std::string_view name) {
     for (auto& t : textures_)
         if (t->name() == name) return t.get();
-    Bitmap builtin = TextureFactory::Builtin(name);
-    if (builtin.empty()) return nullptr;
     // Icons and soft shapes must not bleed into their neighbours when tiled.
     bool tiles = name == "Checker" || name == "Stripes" || name == "Arrow" || name == "White" ||
                  name == "Tiles" || name.substr(0, 6) == "Bands:";
-    return &AddTexture(std::string(name), std::move(builtin),
-                       tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp);
+    const Texture::Wrap wrap = tiles ? Texture::Wrap::Repeat : Texture::Wrap::Clamp;
+    // A fixed picture is painted when first drawn; a band list is small and
+    // is painted now, as painting is what tells a malformed one.
+    if (Texture::Painter paint = TextureFactory::BuiltinPainter(name)) {
+        textures_.push_back(std::make_unique<Texture>(std::string(name), paint, wrap));
+        return textures_.back().get();
+    }
+    Bitmap builtin = TextureFactory::Builtin(name);
+    if (builtin.empty()) return nullptr;
+    return &AddTexture(std::string(name), std::move(builtin), wrap);
 }
 
 Texture& RenderAssets::AddTexture(std::string name, Bitmap image, Texture::Wrap wrap, bool smooth) {
@@ -43,6 +50,25 @@ Material& RenderAssets::GetOrCreateMaterial(std::string_view name) {
     if (Material* m = FindMaterial(name)) return *m;
     materials_.push_back(std::make_unique<Material>(std::string(name)));
     return *materials_.back();
+}
+
+Material& RenderAssets::Tinted(const Material& base, std::string_view property,
+                               const Color& color) {
+    auto it = std::find_if(tints_.begin(), tints_.end(), [&](const Tint& t) {
+        return t.base == &base && t.property == property && t.color == color;
+    });
+    if (it == tints_.end()) {
+        tints_.push_back({&base, std::string(property), color, 0, std::make_unique<Material>()});
+        it = tints_.end() - 1;
+    } else if (it->baseVersion == base.version()) {
+        return *it->material;
+    }
+    Material& m = *it->material;
+    m = base;
+    m.SetName(base.name() + " (Tinted)");
+    m.SetColor(property, color);
+    it->baseVersion = base.version();
+    return m;
 }
 
 Material& RenderAssets::Define(const MaterialDesc& desc) {

@@ -2,8 +2,8 @@
 // RenderAssets: the process-wide library of shared textures and materials,
 // by name. It owns them for the life of the process (scenes come and go;
 // the pictures they use stay), so components and materials can hold plain
-// pointers. Built-in textures (TextureFactory's names) are painted on first
-// request. Main thread only.
+// pointers. Built-in textures (TextureFactory's names) are made on first
+// request and painted when first drawn. Main thread only.
 //
 // Scenes name their materials; the game or the app defines them first, in
 // code or from MaterialDesc records read from data.
@@ -62,10 +62,26 @@ public:
     // White, lit, untextured: drawn where a renderer names no material.
     Material& defaultMaterial() { return GetOrCreateMaterial("Default"); }
 
+    // A shared copy of `base` whose colour `property` is `color`, made on
+    // first use: a crowd dressed from palettes (PaletteTint) draws one
+    // material per base and colour instead of an instance in every
+    // renderer. The copy follows the base: asked for after the base changed
+    // (a scene defining its materials again), it is taken from the base anew.
+    Material& Tinted(const Material& base, std::string_view property, const Color& color);
+
 private:
+    struct Tint {
+        const Material* base;
+        std::string property;
+        Color color;
+        uint64_t baseVersion;
+        std::unique_ptr<Material> material;
+    };
+
     RenderAssets() = default;
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<std::unique_ptr<Material>> materials_;
+    std::vector<Tint> tints_;
 };
 
 }  // namespace engine

@@ -372,34 +372,61 @@ Bitmap TextureFactory::SoftSquare(int size) {
     });
 }
 
+namespace {
+
+constexpr std::string_view kBands = "Bands:";
+
+using Painter = Bitmap (*)();
+struct NamedPicture {
+    std::string_view name;
+    Painter paint;
+};
+
+constexpr Color kLight{0.95f, 0.95f, 0.95f, 1}, kMid{0.78f, 0.8f, 0.84f, 1};
+using TF = TextureFactory;
+constexpr NamedPicture kPictures[] = {
+    {"White", [] { return TF::Solid(4, kWhite); }},
+    {"Checker", [] { return TF::Checker(64, 8, kLight, kMid); }},
+    {"Stripes", [] { return TF::Stripes(64, 4, {0.2f, 0.2f, 0.22f, 1}, {1.f, 0.8f, 0.1f, 1}); }},
+    {"Arrow", [] { return TF::Arrow(64); }},
+    {"SoftCircle", [] { return TF::SoftCircle(64); }},
+    {"Smoke", [] { return TF::Smoke(64); }},
+    {"Confetti", [] { return TF::Confetti(32); }},
+    {"EmojiHappy", [] { return TF::EmojiFace(64, TF::Emoji::Happy); }},
+    {"EmojiLove", [] { return TF::EmojiFace(64, TF::Emoji::Love); }},
+    {"EmojiWow", [] { return TF::EmojiFace(64, TF::Emoji::Wow); }},
+    {"EmojiLaugh", [] { return TF::EmojiFace(64, TF::Emoji::Laugh); }},
+    {"ThumbsUp", [] { return TF::ThumbsUp(64); }},
+    {"Waiting", [] { return TF::Waiting(64); }},
+    {"Tiles", [] { return TF::Tiles(256, 4); }},
+    {"SoftSquare", [] { return TF::SoftSquare(64); }},
+    {"IconCheckIn", [] { return TF::IconPicture(128, TF::Icon::CheckIn); }},
+    {"IconSecurity", [] { return TF::IconPicture(128, TF::Icon::Security); }},
+    {"IconLounge", [] { return TF::IconPicture(128, TF::Icon::Lounge); }},
+    {"IconImmigration", [] { return TF::IconPicture(128, TF::Icon::Immigration); }},
+    {"IconBaggage", [] { return TF::IconPicture(128, TF::Icon::Baggage); }},
+    {"IconCafe", [] { return TF::IconPicture(128, TF::Icon::Cafe); }},
+    {"IconDutyFree", [] { return TF::IconPicture(128, TF::Icon::DutyFree); }},
+    {"IconTaxi", [] { return TF::IconPicture(128, TF::Icon::Taxi); }},
+    {"IconParking", [] { return TF::IconPicture(128, TF::Icon::Parking); }},
+};
+
+Painter PainterFor(std::string_view name) {
+    for (const NamedPicture& p : kPictures)
+        if (p.name == name) return p.paint;
+    return nullptr;
+}
+
+}  // namespace
+
 Bitmap TextureFactory::Builtin(std::string_view name) {
-    const Color light{0.95f, 0.95f, 0.95f, 1}, mid{0.78f, 0.8f, 0.84f, 1};
-    if (name == "White") return Solid(4, kWhite);
-    if (name == "Checker") return Checker(64, 8, light, mid);
-    if (name == "Stripes") return Stripes(64, 4, {0.2f, 0.2f, 0.22f, 1}, {1.f, 0.8f, 0.1f, 1});
-    if (name == "Arrow") return Arrow(64);
-    if (name == "SoftCircle") return SoftCircle(64);
-    if (name == "Smoke") return Smoke(64);
-    if (name == "Confetti") return Confetti(32);
-    if (name == "EmojiHappy") return EmojiFace(64, Emoji::Happy);
-    if (name == "EmojiLove") return EmojiFace(64, Emoji::Love);
-    if (name == "EmojiWow") return EmojiFace(64, Emoji::Wow);
-    if (name == "EmojiLaugh") return EmojiFace(64, Emoji::Laugh);
-    if (name == "ThumbsUp") return ThumbsUp(64);
-    if (name == "Waiting") return Waiting(64);
-    if (name == "Tiles") return Tiles(256, 4);
-    if (name == "SoftSquare") return SoftSquare(64);
-    if (constexpr std::string_view bands = "Bands:"; name.substr(0, bands.size()) == bands)
-        return Bands(name.substr(bands.size()));
-    static constexpr std::pair<std::string_view, Icon> icons[] = {
-        {"IconCheckIn", Icon::CheckIn},   {"IconSecurity", Icon::Security},
-        {"IconLounge", Icon::Lounge},     {"IconImmigration", Icon::Immigration},
-        {"IconBaggage", Icon::Baggage},   {"IconCafe", Icon::Cafe},
-        {"IconDutyFree", Icon::DutyFree}, {"IconTaxi", Icon::Taxi},
-        {"IconParking", Icon::Parking}};
-    for (auto [n, kind] : icons)
-        if (name == n) return IconPicture(128, kind);
+    if (name.substr(0, kBands.size()) == kBands) return Bands(name.substr(kBands.size()));
+    if (Painter paint = PainterFor(name)) return paint();
     return {};
+}
+
+Bitmap (*TextureFactory::BuiltinPainter(std::string_view name))() {
+    return PainterFor(name);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // TextureFactory: the pictures the game draws, painted in code (no art
 // files). Each function returns a fresh Bitmap; RenderAssets turns the
-// built-in names below into shared textures on first use.
+// built-in names below into shared textures on first use, painted when
+// first drawn.
 //
 // Built-in texture names: "White", "Checker", "Stripes", "Arrow",
 // "SoftCircle", "Smoke", "Confetti", "EmojiHappy", "EmojiLove", "EmojiWow",
@@ -62,6 +63,8 @@ public:
 
     // The picture for a built-in name, or an empty Bitmap for an unknown one.
     static Bitmap Builtin(std::string_view name);
+    // The painter of a fixed built-in name (not a "Bands:" one), or null.
+    static Bitmap (*BuiltinPainter(std::string_view name))();
 };
 
 }  // namespace engine

@@ -251,27 +251,59 @@ SpritePixels Slash() {
     });
 }
 
+
+
+// The built-ins with the size and border each painter makes, so that a
+// sprite's size is known without painting it.
+struct Builtin {
+    const char* name;
+    int size;
+    int border;
+    SpritePixels (*paint)();
+};
+constexpr Builtin kBuiltins[] = {
+    {"circle", 128, 0, Circle},         {"ring", 128, 0, Ring},
+    {"coin", 128, 0, Coin},             {"arrow", 128, 0, Arrow},
+    {"play", 128, 0, Play},             {"roundedRect", 64, 24, RoundedRect},
+    {"suitcase", 128, 0, Suitcase},     {"aeroplane", 128, 0, Aeroplane},
+    {"goldStar", 128, 0, GoldStar},     {"star", 128, 0, Star},
+    {"speaker", 128, 0, Speaker},       {"vibrate", 128, 0, Vibrate},
+    {"slash", 128, 0, Slash}};
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() {
-    sprites_["circle"] = Circle();
-    sprites_["ring"] = Ring();
-    sprites_["coin"] = Coin();
-    sprites_["arrow"] = Arrow();
-    sprites_["play"] = Play();
-    sprites_["roundedRect"] = RoundedRect();
-    sprites_["suitcase"] = Suitcase();
-    sprites_["aeroplane"] = Aeroplane();
-    sprites_["goldStar"] = GoldStar();
-    sprites_["star"] = Star();
-    sprites_["speaker"] = Speaker();
-    sprites_["vibrate"] = Vibrate();
-    sprites_["slash"] = Slash();
+    for (const Builtin& b : kBuiltins) {
+        SpritePixels& s = sprites_[b.name];
+        s.width = s.height = b.size;
+        s.border = b.border;
+        unpainted_[b.name] = b.paint;
+    }
+}
+
+void SpriteLibrary::PaintNow(Sprites::iterator it) const {
+    auto pending = unpainted_.find(it->first);
+    if (pending == unpainted_.end()) return;
+    it->second = pending->second();
+    unpainted_.erase(pending);
 }
 
 const SpritePixels* SpriteLibrary::Find(std::string_view name) const {
     auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+    if (it == sprites_.end()) return nullptr;
+    PaintNow(it);
+    return &it->second;
+}
+
+std::optional<SpriteSize> SpriteLibrary::SizeOf(std::string_view name) const {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) return std::nullopt;
+    return SpriteSize{it->second.width, it->second.height, it->second.border};
+}
+
+const SpriteLibrary::Sprites& SpriteLibrary::all() const {
+    for (auto it = sprites_.begin(); it != sprites_.end() && !unpainted_.empty(); ++it) PaintNow(it);
+    return sprites_;
 }
 
 bool SpriteLibrary::Add(std::string name, SpritePixels pixels) {
@@ -283,6 +315,7 @@ bool SpriteLibrary::Add(std::string name, SpritePixels pixels) {
                  " bytes)");
         return false;
     }
+    unpainted_.erase(name);
     sprites_[std::move(name)] = std::move(pixels);
     ++version_;
     return true;

@@ -8,12 +8,15 @@
 // "suitcase", "aeroplane" and "goldStar". Shapes other than the coin, the
 // slash and the pictures are white with soft edges so an Image's colour tints
 // them. More sprites can be added at run time; the painter notices the change
-// (version) and rebuilds its texture atlas.
+// (version) and rebuilds its texture atlas. A built-in is painted the first
+// time its pixels are asked for (Find, all), so a run that draws no overlay
+// (headless) holds none; SizeOf tells its size without painting.
 //
 // The Overlay owns the library; the library owns the pixels.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +33,20 @@ struct SpritePixels {
     std::vector<uint8_t> rgba;
 };
 
+struct SpriteSize {
+    int width = 0;
+    int height = 0;
+    int border = 0;
+};
+
 class SpriteLibrary {
 public:
     SpriteLibrary();
 
     // Null when no sprite has that name.
     const SpritePixels* Find(std::string_view name) const;
+    // A sprite's size and border, without painting it; empty for no sprite.
+    std::optional<SpriteSize> SizeOf(std::string_view name) const;
     // Adds or replaces a sprite. The pixel count must match the size;
     // returns false and logs how to fix it otherwise.
     bool Add(std::string name, SpritePixels pixels);
@@ -44,10 +55,16 @@ public:
     std::string NameList() const;
     // Raised by every Add.
     uint64_t version() const { return version_; }
-    const std::map<std::string, SpritePixels, std::less<>>& all() const { return sprites_; }
+    // Every sprite, painted.
+    const std::map<std::string, SpritePixels, std::less<>>& all() const;
 
 private:
-    std::map<std::string, SpritePixels, std::less<>> sprites_;
+    using Sprites = std::map<std::string, SpritePixels, std::less<>>;
+    void PaintNow(Sprites::iterator it) const;
+
+    // Built-ins not painted yet hold their size and no pixels.
+    mutable Sprites sprites_;
+    mutable std::map<std::string, SpritePixels (*)(), std::less<>> unpainted_;
     uint64_t version_ = 0;
 };
 

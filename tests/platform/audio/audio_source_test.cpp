@@ -112,6 +112,24 @@ TEST(ClipLibraryTest, EveryStandardClipIsAudibleAndWithinRange) {
     EXPECT_EQ(ClipLibrary::SynthesizeStandard("NoSuchClip"), nullptr);
 }
 
+// A silent run's library makes no samples, yet every clip lasts exactly as
+// long as the sounding one, so voices stop on the same frame.
+TEST(ClipLibraryTest, ASilentLibraryKeepsTheLengthsWithoutTheSamples) {
+    ClipLibrary silent(ClipData::LengthOnly);
+    for (auto name : ClipLibrary::kStandardClipNames) {
+        SCOPED_TRACE(std::string(name));
+        auto sounding = ClipLibrary::SynthesizeStandard(name);
+        const AudioClip* clip = silent.Find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->hasSamples());
+        EXPECT_TRUE(clip->samples().empty());
+        EXPECT_EQ(clip->frameCount(), sounding->frameCount());
+        EXPECT_EQ(clip->sampleRate(), sounding->sampleRate());
+        EXPECT_EQ(clip->name(), name);
+    }
+    EXPECT_FALSE(Audio::CreateSilent()->clips().Find("Theme")->hasSamples());
+}
+
 TEST(ClipLibraryTest, TheEngineHumWrapsWithoutAJump) {
     auto engine = ClipLibrary::SynthesizeStandard("Engine");
     auto s = engine->samples();

@@ -47,7 +47,8 @@ TEST(MixerTest, PitchResamplesWithInterpolation) {
     EXPECT_NEAR(out[6], 0.3f, 1e-6);
 }
 
-// A one-second clip ends after 1 / pitch seconds of output; a loop never ends.
+// A one-second clip ends after 1 / pitch seconds of output; a loop never
+// ends. A length-only clip keeps the same time, rendered as silence.
 TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
     struct Case {
         float pitch;
@@ -56,28 +57,33 @@ TEST(MixerTest, AClipEndsAfterItsLengthOverPitchUnlessItLoops) {
     };
     const Case cases[] = {
         {1.f, false, 1000}, {2.f, false, 500}, {0.5f, false, 2000}, {1.f, true, 0}, {2.f, true, 0}};
-    AudioClip clip = Constant(0.1f, 1000);
+    const AudioClip sounding = Constant(0.1f, 1000);
+    const AudioClip lengthOnly("c", kRate, 1000);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop);
-        for (bool render : {false, true}) {
-            Mixer m(kRate);
-            VoiceId v = m.CreateVoice();
-            m.Play(v, &clip, 1.f, c.pitch, c.loop);
-            auto step = [&](int frames) {
-                if (render)
-                    Render(m, frames);
-                else
-                    m.Advance(frames);
-            };
-            if (c.endsAfterFrames == 0) {
-                step(5000);
-                EXPECT_TRUE(m.IsPlaying(v));
-                EXPECT_LT(m.Position(v), 1.0);
-            } else {
-                step(c.endsAfterFrames - 2);
-                EXPECT_TRUE(m.IsPlaying(v)) << (render ? "render" : "advance");
-                step(3);
-                EXPECT_FALSE(m.IsPlaying(v)) << (render ? "render" : "advance");
+        for (const AudioClip* clip : {&sounding, &lengthOnly}) {
+            SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop
+                                            << (clip->hasSamples() ? "" : " length only"));
+            for (bool render : {false, true}) {
+                Mixer m(kRate);
+                VoiceId v = m.CreateVoice();
+                m.Play(v, clip, 1.f, c.pitch, c.loop);
+                const float heard = clip->hasSamples() ? 0.1f : 0.f;
+                auto step = [&](int frames) {
+                    if (render)
+                        EXPECT_FLOAT_EQ(Render(m, frames)[0], heard);
+                    else
+                        m.Advance(frames);
+                };
+                if (c.endsAfterFrames == 0) {
+                    step(5000);
+                    EXPECT_TRUE(m.IsPlaying(v));
+                    EXPECT_LT(m.Position(v), 1.0);
+                } else {
+                    step(c.endsAfterFrames - 2);
+                    EXPECT_TRUE(m.IsPlaying(v)) << (render ? "render" : "advance");
+                    step(3);
+                    EXPECT_FALSE(m.IsPlaying(v)) << (render ? "render" : "advance");
+                }
             }
         }
     }

@@ -49,6 +49,29 @@ TEST(Texture, KnowsWhetherEveryPixelIsOpaque) {
     EXPECT_FALSE(Texture("soft", TextureFactory::SoftCircle(16)).opaque());
 }
 
+// A built-in picture is painted only once something looks at it, and then
+// it is the picture the factory paints, at the same version.
+TEST(Texture, ABuiltInIsPaintedWhenFirstLookedAt) {
+    for (const char* name : {"Tiles", "IconTaxi", "SoftSquare"}) {
+        SCOPED_TRACE(name);
+        Texture t(name, TextureFactory::BuiltinPainter(name));
+        EXPECT_FALSE(t.painted());
+        const uint64_t version = t.version();
+        const Bitmap want = TextureFactory::Builtin(name);
+        EXPECT_EQ(t.width(), want.width);
+        EXPECT_TRUE(t.painted());
+        EXPECT_EQ(t.image().rgba, want.rgba);
+        EXPECT_EQ(t.version(), version);
+    }
+    Texture soft("soft", TextureFactory::BuiltinPainter("SoftCircle"));
+    EXPECT_FALSE(soft.opaque()) << "asking for opacity paints too";
+    EXPECT_EQ(TextureFactory::BuiltinPainter("Bands:#FF0000"), nullptr);
+    EXPECT_EQ(TextureFactory::BuiltinPainter("NoSuchPicture"), nullptr);
+    EXPECT_NE(RenderAssets::Instance().FindTexture("Bands:#FF0000,#00FF00"), nullptr);
+    EXPECT_EQ(RenderAssets::Instance().FindTexture("Bands:#FF00"), nullptr);
+    EXPECT_EQ(RenderAssets::Instance().FindTexture("NoSuchPicture"), nullptr);
+}
+
 TEST(MeshRenderer, InstanceColourLeavesTheSharedMaterialAlone) {
     HeadlessHost host;
     Material& shared = RenderAssets::Instance().GetOrCreateMaterial("SuitcaseTest");

@@ -76,5 +76,41 @@ TEST(PaletteTint, ACrowdFromOneTemplateIsVariedAndAPooledFigureDressesAnew) {
     EXPECT_NE(pooled.tint->appliedLook(), first);
 }
 
+TEST(PaletteTint, FiguresInOneColourShareOneMaterialAndOwnNone) {
+    World world;
+    Figure a = MakeFigure(world, 3);
+    Figure b = MakeFigure(world, 3);
+    EXPECT_FALSE(a.arm->HasInstance(0));
+    EXPECT_FALSE(a.body->HasInstance(1));
+    EXPECT_EQ(&a.arm->drawnMaterial(0), &b.arm->drawnMaterial(0));
+    EXPECT_EQ(&a.arm->drawnMaterial(0), &a.body->drawnMaterial(1));
+    EXPECT_EQ(a.arm->materials[0], "TintTestShirt") << "the slot keeps its material's name";
+    // An object changed on its own keeps its instance, which the next look tints.
+    a.arm->material(0).SetFloat("_Glow", 2.f);
+    a.root->SetActive(false);
+    a.tint->look = 4;
+    a.root->SetActive(true);
+    ASSERT_TRUE(a.arm->HasInstance(0));
+    EXPECT_EQ(a.arm->drawnMaterial(0).color(), PaletteTint::Pick(a.tint->entries[0], 0, 4));
+    EXPECT_EQ(a.arm->drawnMaterial(0).GetFloat("_Glow"), 2.f);
+    EXPECT_EQ(b.arm->drawnMaterial(0).color(), PaletteTint::Pick(b.tint->entries[0], 0, 3));
+}
+
+TEST(PaletteTint, ATintedCopyFollowsItsMaterialWhenTheMaterialIsDefinedAgain) {
+    World world;
+    RenderAssets& assets = RenderAssets::Instance();
+    Material& shirt = assets.GetOrCreateMaterial("TintTestShirt");
+    shirt.unlit = false;
+    Material& red = assets.Tinted(shirt, "_Color", kRed);
+    EXPECT_EQ(&assets.Tinted(shirt, "_Color", kRed), &red);
+    EXPECT_NE(&assets.Tinted(shirt, "_Color", kGreen), &red);
+    shirt.SetTexture("_MainTex", assets.FindTexture("Checker"));
+    EXPECT_EQ(&assets.Tinted(shirt, "_Color", kRed), &red);
+    EXPECT_EQ(red.mainTexture(), assets.FindTexture("Checker"));
+    EXPECT_EQ(red.color(), kRed);
+    EXPECT_EQ(shirt.color(), (Color{1, 1, 1, 1}));
+    shirt.SetTexture("_MainTex", nullptr);
+}
+
 }  // namespace
 }  // namespace engine
