@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -259,6 +260,58 @@ void MeshInstanceAttributes(GLuint instanceVbo) {
     glVertexAttribDivisor(8, 1);
 }
 
+// A caster as the shadow map sees it: its mesh and its place.
+struct CasterKey {
+    const Mesh* mesh;
+    Mat4 model;
+    bool operator==(const CasterKey& o) const {
+        return mesh == o.mesh && std::memcmp(&model, &o.model, sizeof model) == 0;
+    }
+};
+
+struct CasterKeyHash {
+    size_t operator()(const CasterKey& k) const {
+        uint32_t words[16];
+        std::memcpy(words, &k.model, sizeof words);
+        size_t h = std::hash<const Mesh*>()(k.mesh);
+        for (uint32_t w : words) h = (h ^ w) * 0x100000001b3ull;
+        return h;
+    }
+};
+
+// A square depth texture of the shadow map's size with a framebuffer that
+// draws into it; `compare` makes it the map the shaders look up.
+void MakeDepthMap(GLuint& texture, GLuint& fbo, bool compare) {
+    const int size = Renderer::kShadowMapTexels;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (compare) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    // Depth only: no colour target to write.
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the shadow-map framebuffer is incomplete on this GL driver");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Casts(const MeshBatch& b) {
+    return !b.empty() && !b.transparent && b.castShadows;
+}
+
 }  // namespace
 
 struct GlBackend::State {
@@ -289,6 +342,27 @@ struct GlBackend::State {
     };
     Casters drawnCasters, frameCasters;
     bool mapHolds = false;  // drawnCasters is what the map shows
+
+    // Most casters stand still while a few move (a driven car): those that
+    // held still are kept drawn in a map of their own, which is copied into
+    // the shadow map before the moving ones are drawn over it, so a frame
+    // pays for the few that moved. The layer is made again when its view
+    // changes or one of its casters moves or goes.
+    GLuint layerFbo = 0, layerTexture = 0;
+    bool layerHolds = false;
+    Mat4 layerView{0};
+    struct Entry {
+        int count = 0;  // of this caster in the layer
+        int seen = 0;   // found in the frame at `stamp`
+        uint64_t stamp = 0;
+    };
+    std::unordered_map<CasterKey, Entry, CasterKeyHash> layer;
+    int layerSize = 0;    // casters in the layer
+    int layerMoving = 0;  // casters of the frame that made it left out
+    uint64_t stamp = 0;
+    // Per caster of the frame, in batch order: whether the layer holds it.
+    std::vector<char> inLayer;
+    std::vector<MeshInstance> scratch;
 };
 
 GlBackend::GlBackend() : s_(std::make_unique<State>()) {
@@ -347,26 +421,8 @@ GlBackend::GlBackend() : s_(std::make_unique<State>()) {
                           reinterpret_cast<void*>(offsetof(LineVertex, color)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &s_->shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, s_->shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &s_->shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s_->shadowTexture,
-                           0);
-    // Depth only: no colour target to write.
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the shadow-map framebuffer is incomplete on this GL driver");
+    MakeDepthMap(s_->shadowTexture, s_->shadowFbo, true);
+    MakeDepthMap(s_->layerTexture, s_->layerFbo, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -381,8 +437,10 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {s_->particleVao, s_->lineVao};
     glDeleteVertexArrays(2, arrays);
-    glDeleteFramebuffers(1, &s_->shadowFbo);
-    glDeleteTextures(1, &s_->shadowTexture);
+    GLuint fbos[] = {s_->shadowFbo, s_->layerFbo};
+    glDeleteFramebuffers(2, fbos);
+    GLuint maps[] = {s_->shadowTexture, s_->layerTexture};
+    glDeleteTextures(2, maps);
     for (GLuint p : s_->meshPrograms)
         if (p) glDeleteProgram(p);
     for (GLuint p : {s_->depthProgram, s_->particleProgram, s_->lineProgram}) glDeleteProgram(p);
@@ -499,7 +557,7 @@ bool GlBackend::ShadowMapHolds(const DrawFrame& frame) {
     c.counts.clear();
     c.models.clear();
     for (const MeshBatch& b : frame.batches) {
-        if (b.empty() || b.transparent || !b.castShadows) continue;
+        if (!Casts(b)) continue;
         c.meshes.push_back(&b.mesh->shadowCaster());
         c.counts.push_back(b.instances.size() + b.shadowOnly.size());
         for (const auto* list : {&b.instances, &b.shadowOnly})
@@ -513,10 +571,9 @@ bool GlBackend::ShadowMapHolds(const DrawFrame& frame) {
 
 void GlBackend::DrawShadows(const DrawFrame& frame) {
     ++shadowPasses_;
-    glBindFramebuffer(GL_FRAMEBUFFER, s_->shadowFbo);
+    State& s = *s_;
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Only faces turned away from the sun cast: closed shapes still throw
@@ -527,24 +584,112 @@ void GlBackend::DrawShadows(const DrawFrame& frame) {
     glFrontFace(GL_CW);
     glCullFace(GL_FRONT);
     glDisable(GL_BLEND);
-    glUseProgram(s_->depthProgram);
-    SetMatrix(s_->depthProgram, "uLightViewProjection", frame.lightViewProjection);
+    glUseProgram(s.depthProgram);
+    SetMatrix(s.depthProgram, "uLightViewProjection", frame.lightViewProjection);
+
+    // ShadowMapHolds left the casters the map showed before in frameCasters.
+    const State::Casters& before = s.frameCasters;
+    const bool sameView = before.lightViewProjection == frame.lightViewProjection;
+    if (sameView) {
+        const int held =
+            s.layerHolds && s.layerView == frame.lightViewProjection ? MarkLayered(frame) : -1;
+        const int moving = int(s.inLayer.size()) - held;
+        // A layer missing a caster, or one that leaves many more casters to
+        // draw than when it was made (things that moved and have come to
+        // rest), is made again from what held still since the map was last
+        // drawn.
+        if (held != s.layerSize || moving > s.layerMoving + std::max(32, s.layerSize / 8)) {
+            MakeLayer(frame);
+            if (s.layerHolds) {
+                glBindFramebuffer(GL_FRAMEBUFFER, s.layerFbo);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawCasters(frame, 1);
+            }
+        }
+        if (s.layerHolds) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.layerFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadowFbo);
+            glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize,
+                              kShadowMapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+            DrawCasters(frame, 0);
+            return;
+        }
+    } else {
+        s.layerHolds = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(frame, -1);
+}
+
+int GlBackend::MarkLayered(const DrawFrame& frame) {
+    State& s = *s_;
+    ++s.stamp;
+    s.inLayer.clear();
+    int held = 0;
     for (const MeshBatch& b : frame.batches) {
-        if (b.empty() || b.transparent || !b.castShadows) continue;
+        if (!Casts(b)) continue;
+        const Mesh* mesh = &b.mesh->shadowCaster();
+        for (const auto* list : {&b.instances, &b.shadowOnly})
+            for (const MeshInstance& i : *list) {
+                auto it = s.layer.find(CasterKey{mesh, i.model});
+                bool in = false;
+                if (it != s.layer.end()) {
+                    State::Entry& e = it->second;
+                    if (e.stamp != s.stamp) {
+                        e.stamp = s.stamp;
+                        e.seen = 0;
+                    }
+                    in = e.seen < e.count;
+                    e.seen += in ? 1 : 0;
+                }
+                s.inLayer.push_back(in ? 1 : 0);
+                held += in ? 1 : 0;
+            }
+    }
+    return held;
+}
+
+void GlBackend::MakeLayer(const DrawFrame& frame) {
+    State& s = *s_;
+    const State::Casters& before = s.frameCasters;
+    // The layer becomes the casters both in the frame and in the map before.
+    s.layer.clear();
+    size_t model = 0;
+    for (size_t m = 0; m < before.meshes.size(); ++m)
+        for (size_t k = 0; k < before.counts[m]; ++k)
+            ++s.layer[CasterKey{before.meshes[m], before.models[model++]}].count;
+    const int held = MarkLayered(frame);
+    for (auto it = s.layer.begin(); it != s.layer.end();) {
+        State::Entry& e = it->second;
+        e.count = e.stamp == s.stamp ? e.seen : 0;
+        it = e.count == 0 ? s.layer.erase(it) : std::next(it);
+    }
+    s.layerSize = held;
+    s.layerMoving = int(s.inLayer.size()) - held;
+    s.layerView = frame.lightViewProjection;
+    // A layer of fewer casters than move would cost more than it spares.
+    s.layerHolds = held >= int(s.inLayer.size()) - held;
+}
+
+void GlBackend::DrawCasters(const DrawFrame& frame, int layered) {
+    State& s = *s_;
+    size_t k = 0;
+    for (const MeshBatch& b : frame.batches) {
+        if (!Casts(b)) continue;
+        s.scratch.clear();
+        for (const auto* list : {&b.instances, &b.shadowOnly})
+            for (const MeshInstance& i : *list)
+                if (layered < 0 || s.inLayer[k++] == layered) s.scratch.push_back(i);
+        if (s.scratch.empty()) continue;
         const GpuMeshRef m = Upload(b.mesh->shadowCaster());
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s_->instanceVbo);
-        // Casters in view and those only throwing a shadow into it, one draw.
-        const size_t inView = b.instances.size(), count = inView + b.shadowOnly.size();
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(inView * sizeof(MeshInstance)),
-                        b.instances.data());
-        glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(inView * sizeof(MeshInstance)),
-                        GLsizeiptr(b.shadowOnly.size() * sizeof(MeshInstance)),
-                        b.shadowOnly.data());
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.scratch.size() * sizeof(MeshInstance)),
+                     s.scratch.data(), GL_STREAM_DRAW);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(count));
+                                GLsizei(s.scratch.size()));
     }
 }
 

@@ -52,6 +52,15 @@ private:
     // notes them as what the map is about to show.
     bool ShadowMapHolds(const DrawFrame& frame);
     void DrawShadows(const DrawFrame& frame);
+    // Marks which of the frame's casters the layer of still casters holds;
+    // gives how many.
+    int MarkLayered(const DrawFrame& frame);
+    // Makes the layer the casters of the frame that the map held before
+    // (frameCasters, once ShadowMapHolds has swapped).
+    void MakeLayer(const DrawFrame& frame);
+    // Draws the frame's casters into the bound depth target: those the layer
+    // holds (1), the others (0), or all (-1).
+    void DrawCasters(const DrawFrame& frame, int layered);
     void DrawMeshes(const DrawFrame& frame, bool transparent);
     // Bits of a mesh shader variant.
     static constexpr int kTextured = 1, kCutout = 2, kUnlit = 4, kShadows = 8;

@@ -183,6 +183,67 @@ TEST_F(WindowHostTest, TheShadowMapIsKeptUntilACasterMoves) {
     EXPECT_EQ(gl->shadowPasses(), passes + 1);
 }
 
+// Casters that hold still are kept drawn apart while others move, and put
+// under the moving ones each frame: a kept caster that then moves or goes
+// must take its shadow along, and the moving one's shadow must follow it.
+TEST_F(WindowHostTest, AStillCasterThatMovesOrGoesTakesItsShadowAlong) {
+    World& w = world();
+    Camera& camera = SunlitGround();
+    auto tower = [&](const Vec3& at) -> SceneObject& {
+        SceneObject& t = w.CreateObject("Tower");
+        t.transform().SetPosition(at);
+        t.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 4, 1));
+        return t;
+    };
+    // Each shadow lies 2.5 m toward +x of its caster.
+    SceneObject& mover = tower({0, 2, 0});
+    SceneObject& leaver = tower({-6, 2, 4});
+    SceneObject& car = tower({0, 2, -10});
+    // Standing by, so that the still casters outnumber the moving ones.
+    for (float z : {-6.f, -2.f}) tower({-6, 2, z});
+    auto green = [&](const Vec3& p) {
+        const Vec3 s = camera.WorldToScreen(p);
+        return window->ReadPixels().GetPixel(int(s.x), int(s.y)).g;
+    };
+    // The car drives a step every frame.
+    float carZ = -10;
+    auto drive = [&] {
+        carZ += 2;
+        car.transform().SetPosition({0, 2, carZ});
+        DrawFrame();
+    };
+    for (int i = 0; i < 3; ++i) drive();
+    const float open = green({-2.5f, 0, 0}), shaded = green({2.5f, 0, 0});
+    EXPECT_LT(shaded, open - 0.1f) << "a still tower shades";
+    EXPECT_NEAR(green({-3.5f, 0, 4}), shaded, 0.02f);
+    EXPECT_NEAR(green({2.5f, 0, carZ}), shaded, 0.02f) << "the car's shadow is under it";
+    EXPECT_GT(green({2.5f, 0, carZ - 2}), open - 0.02f) << "and not where it was";
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 gone;  // where a shadow stood
+    };
+    const Step steps[] = {
+        {"a tower moves",
+         [&] {
+             mover.transform().SetPosition({0, 2, 6});
+         },
+         {2.5f, 0, 0}},
+        {"a tower goes", [&] { leaver.SetActive(false); }, {-3.5f, 0, 4}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        drive();
+        EXPECT_GT(green(step.gone), open - 0.02f) << "no shadow is left where it stood";
+        EXPECT_NEAR(green({2.5f, 0, carZ}), shaded, 0.02f) << "the car's shadow follows it";
+        EXPECT_GT(green({2.5f, 0, carZ - 2}), open - 0.02f);
+        drive();
+    }
+    EXPECT_NEAR(green({2.5f, 0, 6}), shaded, 0.02f) << "the moved tower shades its new place";
+}
+
 // Culling keeps what throws a shadow into the view: a caster above the
 // camera, out of its sight, still shades the ground under it.
 TEST_F(WindowHostTest, AnOffScreenCasterStillShadowsTheGroundInView) {
