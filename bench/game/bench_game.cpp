@@ -7,7 +7,7 @@
 //                       collider, an animator and a posed body) walking to
 //                       random goals on the level's navigation mesh;
 //   BM_CrowdBare        a bare DetourCrowd update of N agents, same mesh,
-//                       same agent settings, same goals.
+//                       same agent settings, same goals, steered alike.
 //
 // The crowd ratio is BM_CrowdGameFrame / BM_CrowdBare at the same N; the
 // `ratio` counter of BM_CrowdGameFrame gives it, measured in the same run
@@ -20,7 +20,9 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -122,8 +124,8 @@ void BM_IdleLevelFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) level.host().StepFrame();
-    state.counters["realTimeX"] = benchmark::Counter(
-        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["realTimeX"] =
+        benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IdleLevelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -166,13 +168,19 @@ private:
     std::vector<NavAgent*> agents_;
 };
 
-// DetourCrowd alone on the same mesh, set up as Navigation sets up its crowd.
+// DetourCrowd alone on the same mesh, set up as Navigation sets up its crowd
+// (the same room, agent settings and avoidance quality) and steering as the
+// game's crowd steers: an agent over its path's last four radii walks
+// straight in, and one held far below its speed for a second walks straight,
+// looking at nobody, for a moment. Only the game's own bookkeeping is left out.
 class BareCrowd {
 public:
-    BareCrowd(Level& level, int n) : level_(level), random_(7) {
+    BareCrowd(Level& level, int n) : level_(level), random_(7), state_(size_t(n)) {
         const dtNavMesh* mesh = level.nav().detourMesh();
         query_.init(mesh, 4096);
-        crowd_.init(n, 2.f, const_cast<dtNavMesh*>(mesh));
+        int capacity = 64;
+        while (capacity < n) capacity *= 2;
+        crowd_.init(capacity, 2.f, const_cast<dtNavMesh*>(mesh));
         crowd_.getEditableFilter(0)->setIncludeFlags(NavMeshBuilder::kWalkableFlag);
         dtObstacleAvoidanceParams p = *crowd_.getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
@@ -180,44 +188,125 @@ public:
         p.adaptiveRings = 2;
         p.adaptiveDepth = 2;
         crowd_.setObstacleAvoidanceParams(1, &p);
-        const NavAgent defaults;
-        dtCrowdAgentParams params{};
-        params.radius = defaults.radius;
-        params.height = defaults.height;
-        params.maxAcceleration = defaults.acceleration;
-        params.maxSpeed = defaults.speed;
-        params.collisionQueryRange = defaults.radius * 8;
-        params.pathOptimizationRange = defaults.radius * 20;
-        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                             DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
-        params.obstacleAvoidanceType = 1;
+        params_.radius = defaults_.radius;
+        params_.height = defaults_.height;
+        params_.maxAcceleration = defaults_.acceleration;
+        params_.maxSpeed = defaults_.speed;
+        params_.collisionQueryRange = defaults_.radius * 8;
+        params_.pathOptimizationRange = defaults_.radius * 20;
+        params_.updateFlags = kSteer;
+        params_.obstacleAvoidanceType = 1;
         for (int i = 0; i < n; ++i) {
             const Vec3 at = level.RandomPoint(random_);
-            const int idx = crowd_.addAgent(&at.x, &params);
-            if (idx >= 0) Retarget(idx);
+            const int idx = crowd_.addAgent(&at.x, &params_);
+            if (idx >= 0) {
+                state_[size_t(idx)].at = at;
+                Retarget(idx);
+            }
         }
         for (int i = 0; i < 60; ++i) Frame();
     }
     void Frame() {
+        constexpr float dt = 1.f / 60.f;
         for (int i = 0; i < crowd_.getAgentCount(); ++i) {
             const dtCrowdAgent* a = crowd_.getAgent(i);
-            if (a->active && dtVdist(a->npos, a->targetPos) < 0.5f) Retarget(i);
+            if (!a->active) continue;
+            if (dtVdist(a->npos, a->targetPos) < 0.5f) Retarget(i);
+            Steer(i, dt);
         }
-        crowd_.update(1.f / 60.f, nullptr);
+        crowd_.update(dt, nullptr);
     }
 
 private:
+    static constexpr unsigned char kWalk =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    static constexpr unsigned char kSteer = kWalk | DT_CROWD_OBSTACLE_AVOIDANCE;
+    static constexpr int kMaxPath = 255;  // the crowd's corridors hold 256
+
+    struct Held {
+        Vec3 at{0};
+        float stalledFor = 0, pushFor = 0;
+    };
+
+    static bool NearPathEnd(const dtCrowdAgent& a, float range) {
+        if (a.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+        if (a.ncorners == 0) return true;
+        if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
+        float sum = dtVdist(a.npos, a.cornerVerts);
+        for (int i = 1; i < a.ncorners; ++i)
+            sum += dtVdist(a.cornerVerts + 3 * (i - 1), a.cornerVerts + 3 * i);
+        return sum <= range;
+    }
+
+    void Steer(int idx, float dt) {
+        const dtCrowdAgent& a = *crowd_.getAgent(idx);
+        Held& h = state_[size_t(idx)];
+        const bool walking = a.targetState == DT_CROWDAGENT_TARGET_VALID;
+        const bool arriving = NearPathEnd(a, defaults_.radius * 4);
+        const Vec3 at(a.npos[0], a.npos[1], a.npos[2]);
+        const float pace = std::min(dtVlen(a.vel), glm::distance(at, h.at) / dt);
+        h.at = at;
+        if (h.pushFor > 0) {
+            h.pushFor -= dt;
+        } else if (walking && !arriving && pace < 0.2f * defaults_.speed) {
+            h.stalledFor += dt;
+            if (h.stalledFor > 1.f) {
+                h.stalledFor = 0;
+                h.pushFor = 0.75f;
+            }
+        } else {
+            h.stalledFor = 0;
+        }
+        const unsigned char flags = walking && !arriving && h.pushFor <= 0 ? kSteer : kWalk;
+        const float range = h.pushFor > 0 ? 0.f : defaults_.radius * 8;
+        if (flags == a.params.updateFlags && range == a.params.collisionQueryRange) return;
+        dtCrowdAgentParams p = a.params;
+        p.updateFlags = flags;
+        p.collisionQueryRange = range;
+        crowd_.updateAgentParameters(idx, &p);
+    }
+
+    // A new goal, planned at once as Navigation plans a destination: the
+    // whole path found on the spot and handed to the agent's corridor.
     void Retarget(int idx) {
         const Vec3 goal = level_.RandomPoint(random_);
-        const float extents[3] = {1, 2, 1};
-        dtPolyRef ref = 0;
-        float nearest[3];
-        query_.findNearestPoly(&goal.x, extents, crowd_.getFilter(0), &ref, nearest);
-        if (ref) crowd_.requestMoveTarget(idx, ref, nearest);
+        const float extents[3] = {4, 4, 4};
+        const dtQueryFilter* filter = crowd_.getFilter(0);
+        dtCrowdAgent* a = crowd_.getEditableAgent(idx);
+        dtPolyRef targetRef = 0;
+        Vec3 target;
+        query_.findNearestPoly(&goal.x, extents, filter, &targetRef, &target.x);
+        dtPolyRef path[kMaxPath];
+        int n = 0;
+        if (!targetRef ||
+            dtStatusFailed(query_.findPath(a->corridor.getFirstPoly(), targetRef, a->npos,
+                                           &target.x, filter, path, &n, kMaxPath)) ||
+            n == 0) {
+            crowd_.resetMoveTarget(idx);
+            return;
+        }
+        Vec3 end = target;
+        if (path[n - 1] != targetRef) {
+            query_.closestPointOnPoly(path[n - 1], &target.x, &end.x, nullptr);
+            targetRef = path[n - 1];
+            target = end;
+        }
+        a->corridor.setCorridor(&end.x, path, n);
+        a->boundary.reset();
+        a->partial = false;
+        a->targetRef = targetRef;
+        dtVcopy(a->targetPos, &target.x);
+        a->targetPathqRef = DT_PATHQ_INVALID;
+        a->targetReplan = false;
+        a->targetReplanTime = 0;
+        a->targetState = DT_CROWDAGENT_TARGET_VALID;
     }
 
     Level& level_;
     Random random_;
+    const NavAgent defaults_;
+    dtCrowdAgentParams params_{};
+    std::vector<Held> state_;
     dtNavMeshQuery query_;
     dtCrowd crowd_;
 };
@@ -225,8 +314,7 @@ private:
 double SecondsPerFrame(const std::function<void()>& frame, int frames) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           frames;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
 void BM_CrowdGameFrame(benchmark::State& state) {

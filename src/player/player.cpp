@@ -143,7 +143,9 @@ void Player::OnUpdate() {
     Move(dir * dt * playerSpeed);
     // The fall speed keeps growing: the controller stands on the floor anyway.
     playerVelocity.y += gravityValue * dt;
-    Move(playerVelocity * dt);
+    // Only the line above ran since the move before.
+    if (_CharacterController && _CharacterController->isActiveAndEnabled())
+        _CharacterController->MoveAgain(playerVelocity * dt);
     if (anim) anim->SetFloat(kLocomotion, deflection);
 }
 

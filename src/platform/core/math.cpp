@@ -72,4 +72,15 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     return glm::slerp(from, to, maxDegrees / angle);
 }
 
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees, float& turnedDegrees) {
+    const float angle = AngleBetween(from, to);
+    if (angle <= maxDegrees || angle < 1e-4f) {
+        turnedDegrees = angle;
+        return to;
+    }
+    const Quat next = glm::slerp(from, to, maxDegrees / angle);
+    turnedDegrees = AngleBetween(from, next);
+    return next;
+}
+
 }  // namespace engine

@@ -63,6 +63,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 float AngleBetween(const Quat& a, const Quat& b);
 // Rotates `from` toward `to` by at most `maxDegrees`.
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// The same, also giving AngleBetween(from, result) (found without a second
+// measurement when the turn reaches `to`).
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees, float& turnedDegrees);
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 

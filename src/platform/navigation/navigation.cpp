@@ -491,8 +491,10 @@ void Navigation::WriteTransform(NavAgent& agent, float dt) {
     const Vec3 flat(ag->vel[0], 0, ag->vel[2]);
     if (dt > 0 && agent.angularSpeed > 0 && glm::length(flat) > kMinTurnSpeed) {
         const Quat current = t.rotation();
-        const Quat next = RotateTowards(current, LookRotation(flat), agent.angularSpeed * dt);
-        if (AngleBetween(current, next) > 1e-3f) t.SetRotation(next);
+        float turned = 0;
+        const Quat next =
+            RotateTowards(current, LookRotation(flat), agent.angularSpeed * dt, turned);
+        if (turned > 1e-3f) t.SetRotation(next);
     }
     agent.rt_.written = t.position();
 }

@@ -100,6 +100,15 @@ CharacterController::Legs CharacterController::RunLegs(const ColliderGeometry& s
 }
 
 int CharacterController::Move(const Vec3& motion) {
+    return MoveFrom(motion, false);
+}
+
+int CharacterController::MoveAgain(const Vec3& motion) {
+    return MoveFrom(motion, leftAsFound_);
+}
+
+int CharacterController::MoveFrom(const Vec3& motion, bool asLeft) {
+    leftAsFound_ = false;
     PhysicsWorld* physics = physicsWorld();
     if (!physics || !isActiveAndEnabled()) return kNone;
 
@@ -107,8 +116,11 @@ int CharacterController::Move(const Vec3& motion) {
     Transform& t = transform();
     const Vec3 start = t.position();
 
-    PhysicsWorld::QueryScope scope(*physics);
-    const Vec3 freed = Depenetrate(*physics, std::span(&shape, 1), &object());
+    // Left as found, the world is as the last sync saw it, and the capsule
+    // stands where nothing pushed it out.
+    PhysicsWorld::QueryScope scope(
+        *physics, asLeft ? PhysicsWorld::QueryScope::kAsSynced : PhysicsWorld::QueryScope::kSync);
+    const Vec3 freed = asLeft ? Vec3(0) : Depenetrate(*physics, std::span(&shape, 1), &object());
     const bool hasSideways = glm::length(Vec3(motion.x, 0, motion.z)) > kTiny;
     Legs legs = RunLegs(shape, freed, motion, hasSideways && grounded_ ? stepOffset : 0.f);
     if (legs.landedAboveStep) legs = RunLegs(shape, freed, motion, 0.f);
@@ -128,6 +140,7 @@ int CharacterController::Move(const Vec3& motion) {
             hits.push_back(
                 {this, c.hit.collider, c.hit.point, c.hit.normal, c.moveDirection, c.moveLength});
     }
+    leftAsFound_ = freed == Vec3(0) && legs.at == Vec3(0) && hits.empty();
     SceneObject& o = object();
     for (const ControllerHit& hit : hits) {
         for (int i = 0; i < o.componentCount(); ++i) {

@@ -49,6 +49,12 @@ public:
     // Moves by `motion` (world units) and returns the CollisionFlag bits of
     // what it touched.
     int Move(const Vec3& motion);
+    // A Move straight after a Move of this controller, with no other code
+    // run in between. When that one neither moved the capsule nor reported a
+    // hit, the world is still as it found it, so this one neither syncs the
+    // physics world again nor pushes the capsule out again; otherwise it is
+    // a plain Move.
+    int MoveAgain(const Vec3& motion);
     // Whether the last Move's downward leg ended on something.
     bool isGrounded() const { return grounded_; }
     int collisionFlags() const { return flags_; }
@@ -73,8 +79,12 @@ private:
     };
     Legs RunLegs(const ColliderGeometry& shape, const Vec3& startOffset, const Vec3& motion,
                  float step);
+    int MoveFrom(const Vec3& motion, bool asLeft);
 
     bool grounded_ = false;
+    // The last Move started clear of every solid collider, moved nothing and
+    // reported no hit.
+    bool leftAsFound_ = false;
     int flags_ = kNone;
 };
 

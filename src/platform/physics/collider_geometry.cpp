@@ -43,7 +43,9 @@ Bounds ColliderGeometry::bounds() const {
         case Kind::Sphere:
             return Bounds(position, Vec3(radius * 2.f));
         case Kind::Capsule: {
-            Bounds b = Bounds::FromMinMax(SegmentStart(), SegmentEnd());
+            // SegmentStart and SegmentEnd, the half segment turned once.
+            const Vec3 half = rotation * (AxisVector(axis) * halfSegment());
+            Bounds b = Bounds::FromMinMax(position - half, position + half);
             b.extents += Vec3(radius);
             return b;
         }

@@ -248,8 +248,8 @@ struct PhysicsWorld::Impl {
         const float room = std::min(kMaxFileRoom, kFileRoom * std::max({e.x, e.y, e.z}));
         p.filed.center = p.bounds.center;
         p.filed.extents = e + Vec3(room);
-        broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(p.filed.min()),
-                           ToBt(p.filed.max()), &dispatcher);
+        broadphase.setAabb(p.object.getBroadphaseHandle(), ToBt(p.filed.min()), ToBt(p.filed.max()),
+                           &dispatcher);
     }
 
     // Files a collider whose trigger flag or pair group changed under its new
@@ -583,8 +583,8 @@ void PhysicsWorld::Unregister(RigidBody& body) {
     body.physics_ = nullptr;
 }
 
-PhysicsWorld::QueryScope::QueryScope(PhysicsWorld& physics) : physics_(physics) {
-    if (physics_.impl_->syncHolds++ == 0) physics_.impl_->SyncAll();
+PhysicsWorld::QueryScope::QueryScope(PhysicsWorld& physics, Start start) : physics_(physics) {
+    if (physics_.impl_->syncHolds++ == 0 && start == kSync) physics_.impl_->SyncAll();
 }
 
 PhysicsWorld::QueryScope::~QueryScope() {
@@ -606,14 +606,20 @@ void PhysicsWorld::OnPhysicsStep(World&, float dt) {
     {
         // Body moves run no game code. Only a body that sweeps needs the
         // bodies moved before it synced; the rest sync once, afterwards.
+        // A body that did not move moved nothing under it either: while none
+        // has, there is nothing to sync.
         QueryScope scope(*this);
         bool stale = false;
         for (size_t i = 0; i < impl_->bodies.size(); ++i) {
             RigidBody& body = *impl_->bodies[i];
             const bool blocks = !body.isKinematic;
-            if (blocks && stale) impl_->SyncMoved();
+            if (blocks && stale) {
+                impl_->SyncMoved();
+                stale = false;
+            }
+            const uint64_t before = body.transform().version();
             body.Step(dt);
-            stale = true;
+            stale = stale || body.transform().version() != before;
         }
         if (stale) impl_->SyncMoved();
     }

@@ -111,7 +111,10 @@ public:
     // (one controller move). Scopes nest.
     class QueryScope {
     public:
-        explicit QueryScope(PhysicsWorld& physics);
+        // kAsSynced trusts the last sync: only for a caller that knows
+        // nothing has changed since (no game code ran, nothing moved).
+        enum Start { kSync, kAsSynced };
+        explicit QueryScope(PhysicsWorld& physics, Start start = kSync);
         ~QueryScope();
         QueryScope(const QueryScope&) = delete;
         QueryScope& operator=(const QueryScope&) = delete;

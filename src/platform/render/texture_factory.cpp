@@ -387,7 +387,10 @@ using TF = TextureFactory;
 constexpr NamedPicture kPictures[] = {
     {"White", [] { return TF::Solid(4, kWhite); }},
     {"Checker", [] { return TF::Checker(64, 8, kLight, kMid); }},
-    {"Stripes", [] { return TF::Stripes(64, 4, {0.2f, 0.2f, 0.22f, 1}, {1.f, 0.8f, 0.1f, 1}); }},
+    {"Stripes",
+     [] {
+         return TF::Stripes(64, 4, {0.2f, 0.2f, 0.22f, 1}, {1.f, 0.8f, 0.1f, 1});
+     }},
     {"Arrow", [] { return TF::Arrow(64); }},
     {"SoftCircle", [] { return TF::SoftCircle(64); }},
     {"Smoke", [] { return TF::Smoke(64); }},

@@ -251,8 +251,6 @@ SpritePixels Slash() {
     });
 }
 
-
-
 // The built-ins with the size and border each painter makes, so that a
 // sprite's size is known without painting it.
 struct Builtin {
@@ -262,12 +260,12 @@ struct Builtin {
     SpritePixels (*paint)();
 };
 constexpr Builtin kBuiltins[] = {
-    {"circle", 128, 0, Circle},         {"ring", 128, 0, Ring},
-    {"coin", 128, 0, Coin},             {"arrow", 128, 0, Arrow},
-    {"play", 128, 0, Play},             {"roundedRect", 64, 24, RoundedRect},
-    {"suitcase", 128, 0, Suitcase},     {"aeroplane", 128, 0, Aeroplane},
-    {"goldStar", 128, 0, GoldStar},     {"star", 128, 0, Star},
-    {"speaker", 128, 0, Speaker},       {"vibrate", 128, 0, Vibrate},
+    {"circle", 128, 0, Circle},     {"ring", 128, 0, Ring},
+    {"coin", 128, 0, Coin},         {"arrow", 128, 0, Arrow},
+    {"play", 128, 0, Play},         {"roundedRect", 64, 24, RoundedRect},
+    {"suitcase", 128, 0, Suitcase}, {"aeroplane", 128, 0, Aeroplane},
+    {"goldStar", 128, 0, GoldStar}, {"star", 128, 0, Star},
+    {"speaker", 128, 0, Speaker},   {"vibrate", 128, 0, Vibrate},
     {"slash", 128, 0, Slash}};
 
 }  // namespace
@@ -302,7 +300,8 @@ std::optional<SpriteSize> SpriteLibrary::SizeOf(std::string_view name) const {
 }
 
 const SpriteLibrary::Sprites& SpriteLibrary::all() const {
-    for (auto it = sprites_.begin(); it != sprites_.end() && !unpainted_.empty(); ++it) PaintNow(it);
+    for (auto it = sprites_.begin(); it != sprites_.end() && !unpainted_.empty(); ++it)
+        PaintNow(it);
     return sprites_;
 }
 

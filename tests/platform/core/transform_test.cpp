@@ -25,6 +25,28 @@ TEST(MathConventions, YawPitchRollFollowTheEngineAxes) {
     EXPECT_LT(AngleBetween(q, manual), 1e-3f);
 }
 
+TEST(MathConventions, RotateTowardsTellsHowFarItTurned) {
+    struct Case {
+        Vec3 from, to;
+        float maxDegrees;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 5, 0}, 10},       // reaches the target
+        {{0, 0, 0}, {0, 90, 0}, 10},      // held to the step
+        {{0, 30, 0}, {0, 30, 0}, 10},     // already there
+        {{10, 200, 0}, {0, -60, 5}, 45},  // held, across the wrap
+    };
+    for (const Case& c : cases) {
+        const Quat from = QuatFromEuler(c.from), to = QuatFromEuler(c.to);
+        float turned = -1;
+        const Quat q = RotateTowards(from, to, c.maxDegrees, turned);
+        const Quat plain = RotateTowards(from, to, c.maxDegrees);
+        EXPECT_TRUE(q == plain) << c.to.y;
+        EXPECT_EQ(turned, AngleBetween(from, q)) << c.to.y;
+        EXPECT_LE(turned, c.maxDegrees + 1e-3f) << c.to.y;
+    }
+}
+
 TEST(MathConventions, EulerRoundTripsIntoZeroTo360) {
     const Vec3 cases[] = {{10, 20, 30}, {-10, 350, 5}, {80, -90, 0}, {0, 180, 0}};
     for (const Vec3& e : cases) {

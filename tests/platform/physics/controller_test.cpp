@@ -121,6 +121,41 @@ TEST_F(ControllerTest, StartingInsideASolidPushesOut) {
     EXPECT_TRUE(player->isGrounded());
 }
 
+TEST_F(ControllerTest, MoveAgainEndsAsASecondMoveDoes) {
+    // A crate overlapping the start makes the first move push out.
+    struct Case {
+        Vec3 first, second;
+        bool crate;
+    };
+    const Case cases[] = {
+        {Vec3(0), Vec3(0, -0.5f, 0), false},           // standing: the first changes nothing
+        {Vec3(0.2f, 0, 0), Vec3(0, -0.5f, 0), false},  // walking
+        {Vec3(0), Vec3(0.3f, -0.2f, 0.1f), false},     // standing, then walking
+        {Vec3(0), Vec3(0, -0.5f, 0), true},            // pushed out first
+    };
+    const Vec3 start = feet();
+    for (const Case& c : cases) {
+        struct End {
+            Vec3 feet;
+            int flags;
+            size_t hits;
+        } ends[2];
+        for (int again = 0; again < 2; ++again) {
+            player->transform().SetPosition(start);
+            player->Move(Vec3(0, -0.1f, 0));
+            BoxCollider* crate = c.crate ? &Box("Crate", Vec3(0.8f, 1, 0), Vec3(1, 2, 1)) : nullptr;
+            log->hits.clear();
+            player->Move(c.first);
+            const int flags = again ? player->MoveAgain(c.second) : player->Move(c.second);
+            ends[again] = {feet(), flags, log->hits.size()};
+            if (crate) crate->object().SetActive(false);
+        }
+        EXPECT_EQ(ends[1].feet, ends[0].feet) << c.first.x << " " << c.second.x;
+        EXPECT_EQ(ends[1].flags, ends[0].flags) << c.first.x << " " << c.second.x;
+        EXPECT_EQ(ends[1].hits, ends[0].hits) << c.first.x << " " << c.second.x;
+    }
+}
+
 // Disables the controller from its own contact handler, as boarding does.
 struct Boarder : ComponentOf<Boarder, Behaviour> {
     static constexpr std::string_view kTypeName = "Boarder";
