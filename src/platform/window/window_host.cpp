@@ -102,10 +102,6 @@ WindowHost::WindowHost(const WindowOptions& options) : options_(options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // A depth-stencil target: Mesa's software rasteriser draws the frame with
-    // a sixth fewer instructions into it than into the depth-only one it
-    // picks otherwise (bench/README.md, the shadow pass).
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
