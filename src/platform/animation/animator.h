@@ -58,9 +58,9 @@ public:
     std::string waveParameter = "Wave";
     std::string danceTrigger = "Dance";
     std::string takeItemTrigger = "TakeItem";
-    int carryLayer = 1;
     // Child path under which the parts are looked for; empty: this object.
     std::string model;
+    int carryLayer = 1;
     // Walk cycles per second at speed 1.
     float strideRate = 1.6f;
     // Seconds for a pose to blend fully in or out.
@@ -153,22 +153,24 @@ private:
     bool RoleBool(Role role) const;
     bool ConsumeRole(Role role);
 
+    // What every frame's advance reads and writes, kept together (after the
+    // settings above) so that a crowd's advance touches few cache lines.
     std::vector<Parameter> parameters_;
-    // Per role: the id of its name and the index of its parameter in
-    // parameters_ (-1 while there is none); valid while rolesFound_.
-    std::array<int, kRoleCount> roleIds_{};
+    std::array<float, kLayerCount> layers_{};
+    // Per role: the index of its parameter in parameters_ (-1 while there is
+    // none), and below the id of its name; valid while rolesFound_.
     std::array<int, kRoleCount> roleSlots_{};
     bool rolesFound_ = false;
-    std::array<float, kLayerCount> layers_{};
-    std::array<Part, kPosePartCount> parts_{};
-    bool bound_ = false;
-
-    PoseInputs inputs_;
     bool posed_ = false;  // the parts show the pose of inputs_
     bool dancing_ = false;
+    PoseInputs inputs_;
     float danceStarted_ = 0;
     float waveUntil_ = -1;
     float takeItemStarted_ = -1;
+
+    std::array<int, kRoleCount> roleIds_{};
+    std::array<Part, kPosePartCount> parts_{};
+    bool bound_ = false;
 };
 
 }  // namespace engine

@@ -493,11 +493,10 @@ void Navigation::WriteTransform(NavAgent& agent, float dt) {
     if (glm::distance(pos, agent.rt_.written) > 1e-6f) t.SetPosition(pos);
     const Vec3 flat(ag->vel[0], 0, ag->vel[2]);
     if (dt > 0 && agent.angularSpeed > 0 && glm::length(flat) > kMinTurnSpeed) {
-        const Quat current = t.rotation();
-        float turned = 0;
-        const Quat next =
-            RotateTowards(current, LookRotation(flat), agent.angularSpeed * dt, turned);
-        if (turned > 1e-3f) t.SetRotation(next);
+        Quat next;
+        if (RotateTowardsBeyond(t.rotation(), LookRotation(flat), agent.angularSpeed * dt, 1e-3f,
+                                next))
+            t.SetRotation(next);
     }
     agent.rt_.written = t.position();
 }
