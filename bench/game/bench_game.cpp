@@ -228,16 +228,6 @@ private:
         float stalledFor = 0, pushFor = 0;
     };
 
-    static bool NearPathEnd(const dtCrowdAgent& a, float range) {
-        if (a.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
-        if (a.ncorners == 0) return true;
-        if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
-        float sum = dtVdist(a.npos, a.cornerVerts);
-        for (int i = 1; i < a.ncorners; ++i)
-            sum += dtVdist(a.cornerVerts + 3 * (i - 1), a.cornerVerts + 3 * i);
-        return sum <= range;
-    }
-
     void Steer(int idx, float dt) {
         const dtCrowdAgent& a = *crowd_.getAgent(idx);
         Held& h = state_[size_t(idx)];

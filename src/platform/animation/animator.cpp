@@ -45,8 +45,8 @@ Animator::Animator(const Animator& other)
       waveParameter(other.waveParameter),
       danceTrigger(other.danceTrigger),
       takeItemTrigger(other.takeItemTrigger),
-      carryLayer(other.carryLayer),
       model(other.model),
+      carryLayer(other.carryLayer),
       strideRate(other.strideRate),
       blendSeconds(other.blendSeconds),
       takeItemSeconds(other.takeItemSeconds),
@@ -108,6 +108,43 @@ void Animator::Set(int id, Kind kind, float value, std::string_view name) {
         return;
     }
     parameters_.push_back({id, kind, value, std::string(name)});
+    if (rolesFound_)
+        for (int r = 0; r < kRoleCount; ++r)
+            if (roleIds_[static_cast<size_t>(r)] == id)
+                roleSlots_[static_cast<size_t>(r)] = static_cast<int>(parameters_.size()) - 1;
+}
+
+void Animator::FindRoles() {
+    const std::string* names[kRoleCount] = {&speedParameter, &walkParameter, &sitParameter,
+                                            &drivingParameter, &waveParameter, &danceTrigger,
+                                            &takeItemTrigger};
+    for (size_t r = 0; r < kRoleCount; ++r) {
+        roleIds_[r] = ParameterId(*names[r]);
+        const Parameter* p = Find(roleIds_[r]);
+        roleSlots_[r] = p ? static_cast<int>(p - parameters_.data()) : -1;
+    }
+    rolesFound_ = true;
+}
+
+float Animator::RoleFloat(Role role) const {
+    const int slot = roleSlots_[role];
+    return slot >= 0 ? parameters_[static_cast<size_t>(slot)].value : 0.f;
+}
+
+bool Animator::RoleBool(Role role) const {
+    const int slot = roleSlots_[role];
+    if (slot < 0) return false;
+    const Parameter& p = parameters_[static_cast<size_t>(slot)];
+    return p.kind != Kind::Trigger && p.value != 0;
+}
+
+bool Animator::ConsumeRole(Role role) {
+    const int slot = roleSlots_[role];
+    if (slot < 0) return false;
+    Parameter& p = parameters_[static_cast<size_t>(slot)];
+    if (p.kind != Kind::Trigger || p.value == 0) return false;
+    p.value = 0;
+    return true;
 }
 
 void Animator::SetBool(int id, bool value, std::string_view name) {
@@ -147,13 +184,6 @@ bool Animator::GetTrigger(std::string_view name) const {
     return p && p->kind == Kind::Trigger && p->value != 0;
 }
 
-bool Animator::Consume(std::string_view name) {
-    Parameter* p = Find(ParameterId(name));
-    if (!p || p->kind != Kind::Trigger || p->value == 0) return false;
-    p->value = 0;
-    return true;
-}
-
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer < 1 || layer >= kLayerCount) {
         LogError("Animator on '" + object().path() + "': layer " + std::to_string(layer) +
@@ -191,6 +221,7 @@ void Animator::Rebind() {
     }
     bound_ = true;
     posed_ = false;
+    rolesFound_ = false;
 }
 
 int Animator::boundPartCount() const {
@@ -209,19 +240,20 @@ void Animator::OnLateUpdate() {
 
 void Animator::Advance(float dt) {
     dt = std::max(dt, 0.f);
+    if (!rolesFound_) FindRoles();
     PoseInputs& in = inputs_;
     in.time += dt;
     const float blend = blendSeconds > 0 ? dt / blendSeconds : 1.f;
 
-    const float speed = std::max(GetFloat(speedParameter), GetBool(walkParameter) ? 1.f : 0.f);
+    const float speed = std::max(RoleFloat(kSpeed), RoleBool(kWalk) ? 1.f : 0.f);
     in.walkPhase = std::fmod(in.walkPhase + strideRate * std::max(speed, 0.f) * dt, 1.f);
     in.walkAmount = Approach(in.walkAmount, std::clamp(speed, 0.f, 1.f), blend);
 
-    const bool seated = GetBool(sitParameter) || GetBool(drivingParameter);
+    const bool seated = RoleBool(kSit) || RoleBool(kDriving);
     in.sitWeight = Approach(in.sitWeight, seated ? 1.f : 0.f, blend);
     in.carryWeight = carryLayer >= 1 ? GetLayerWeight(carryLayer) : 0.f;
 
-    if (Consume(danceTrigger)) {
+    if (ConsumeRole(kDance)) {
         dancing_ = true;
         danceStarted_ = in.time;
     }
@@ -230,10 +262,10 @@ void Animator::Advance(float dt) {
         dancing_ = false;
     in.danceWeight = Approach(in.danceWeight, dancing_ ? 1.f : 0.f, blend);
 
-    if (GetBool(waveParameter)) waveUntil_ = std::max(waveUntil_, in.time + waveSeconds);
+    if (RoleBool(kWave)) waveUntil_ = std::max(waveUntil_, in.time + waveSeconds);
     in.waveWeight = Approach(in.waveWeight, in.time < waveUntil_ ? 1.f : 0.f, blend);
 
-    if (Consume(takeItemTrigger)) takeItemStarted_ = in.time;
+    if (ConsumeRole(kTakeItem)) takeItemStarted_ = in.time;
     in.takeItemProgress = -1;
     if (takeItemStarted_ >= 0 && takeItemSeconds > 0) {
         const float progress = (in.time - takeItemStarted_) / takeItemSeconds;

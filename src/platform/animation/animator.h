@@ -27,7 +27,9 @@
 //   trigger `takeItemTrigger` ("TakeItem") plays one short take-item gesture;
 //   layer `carryLayer` (1): its weight blends the arms forward to carry.
 // A trigger is consumed when the pose uses it; a trigger that means nothing
-// to this Animator stays set until ResetTrigger.
+// to this Animator stays set until ResetTrigger. The names are read when the
+// pose inputs first advance (and again by Rebind), so that a frame's advance
+// finds its parameters without hashing a name.
 
 #include <array>
 #include <string>
@@ -56,9 +58,9 @@ public:
     std::string waveParameter = "Wave";
     std::string danceTrigger = "Dance";
     std::string takeItemTrigger = "TakeItem";
-    int carryLayer = 1;
     // Child path under which the parts are looked for; empty: this object.
     std::string model;
+    int carryLayer = 1;
     // Walk cycles per second at speed 1.
     float strideRate = 1.6f;
     // Seconds for a pose to blend fully in or out.
@@ -109,7 +111,8 @@ public:
     void Pose();
     // The bound part object, or null (missing, or not bound yet).
     SceneObject* part(PosePart which) const;
-    // Finds the parts again (after the model changed).
+    // Finds the parts again (after the model changed) and reads the
+    // parameter names again.
     void Rebind();
     int boundPartCount() const;
 
@@ -127,6 +130,8 @@ private:
         float value;
         std::string name;
     };
+    // What the pose reads, each from the parameter its name field names.
+    enum Role : uint8_t { kSpeed, kWalk, kSit, kDriving, kWave, kDance, kTakeItem, kRoleCount };
     struct Part {
         ObjectHandle object;
         Vec3 restPosition{0};
@@ -139,21 +144,33 @@ private:
     void Set(int id, Kind kind, float value, std::string_view name);
     void SetBool(int id, bool value, std::string_view name);
     void SetFloat(int id, float value, std::string_view name);
-    // Consumes a set trigger; true when it was set.
-    bool Consume(std::string_view name);
     void Apply(const CharacterPose& pose);
+    // Hashes the roles' names and finds their parameters.
+    void FindRoles();
+    // The role's parameter, read as GetFloat and GetBool read one; ConsumeRole
+    // clears a set trigger and is true when it was set.
+    float RoleFloat(Role role) const;
+    bool RoleBool(Role role) const;
+    bool ConsumeRole(Role role);
 
+    // What every frame's advance reads and writes, kept together (after the
+    // settings above) so that a crowd's advance touches few cache lines.
     std::vector<Parameter> parameters_;
     std::array<float, kLayerCount> layers_{};
-    std::array<Part, kPosePartCount> parts_{};
-    bool bound_ = false;
-
-    PoseInputs inputs_;
+    // Per role: the index of its parameter in parameters_ (-1 while there is
+    // none), and below the id of its name; valid while rolesFound_.
+    std::array<int, kRoleCount> roleSlots_{};
+    bool rolesFound_ = false;
     bool posed_ = false;  // the parts show the pose of inputs_
     bool dancing_ = false;
+    PoseInputs inputs_;
     float danceStarted_ = 0;
     float waveUntil_ = -1;
     float takeItemStarted_ = -1;
+
+    std::array<int, kRoleCount> roleIds_{};
+    std::array<Part, kPosePartCount> parts_{};
+    bool bound_ = false;
 };
 
 }  // namespace engine

@@ -83,4 +83,23 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees, float& tu
     return next;
 }
 
+bool RotateTowardsBeyond(const Quat& from, const Quat& to, float maxDegrees, float minDegrees,
+                         Quat& result) {
+    const float angle = AngleBetween(from, to);
+    if (angle <= maxDegrees || angle < 1e-4f) {
+        if (!(angle > minDegrees)) return false;
+        result = to;
+        return true;
+    }
+    const Quat next = glm::slerp(from, to, maxDegrees / angle);
+    // A held step turns by maxDegrees to within a few millionths of a
+    // degree; a hundredth of a degree is margin enough. (A NaN angle is
+    // measured, and fails.)
+    constexpr float kSureMargin = 1e-2f;
+    const bool sure = angle > maxDegrees && maxDegrees > minDegrees + kSureMargin;
+    if (!sure && !(AngleBetween(from, next) > minDegrees)) return false;
+    result = next;
+    return true;
+}
+
 }  // namespace engine

@@ -66,6 +66,12 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // The same, also giving AngleBetween(from, result) (found without a second
 // measurement when the turn reaches `to`).
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees, float& turnedDegrees);
+// The same step into `result` when it turns by more than `minDegrees`
+// (AngleBetween(from, step) > minDegrees); false, `result` untouched,
+// otherwise. A step held to a `maxDegrees` well above `minDegrees` is not
+// measured again: rounding puts it nowhere near `minDegrees`.
+bool RotateTowardsBeyond(const Quat& from, const Quat& to, float maxDegrees, float minDegrees,
+                         Quat& result);
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 

@@ -135,17 +135,22 @@ public:
     void DispatchQuit();
     bool quitRequested() const { return quitRequested_; }
 
+    // Subsystems are found by the type they were added as; the first added
+    // of a type is the one GetSubsystem gives (a lookup by slot, no walk:
+    // behaviours ask every frame).
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> subsystem) {
         T& ref = *subsystem;
+        const size_t slot = TypeSlot<T>();
+        if (subsystemBySlot_.size() <= slot) subsystemBySlot_.resize(slot + 1, nullptr);
+        if (!subsystemBySlot_[slot]) subsystemBySlot_[slot] = &ref;
         subsystems_.push_back({typeid(T), std::move(subsystem)});
         return ref;
     }
     template <class T>
     T* GetSubsystem() const {
-        for (auto& s : subsystems_)
-            if (s.type == typeid(T)) return static_cast<T*>(s.ptr.get());
-        return nullptr;
+        const size_t slot = TypeSlot<T>();
+        return slot < subsystemBySlot_.size() ? static_cast<T*>(subsystemBySlot_[slot]) : nullptr;
     }
 
     // Tells every subsystem that a new active scene is attached (the scene
@@ -232,6 +237,7 @@ private:
     std::vector<Component*> destroyComponents_;
     std::vector<Event> events_;
     std::vector<SubsystemEntry> subsystems_;
+    std::vector<Subsystem*> subsystemBySlot_;  // by TypeSlot of the type added as
     std::vector<std::function<void()>> beforeSceneChange_;
     bool behaviourHoles_ = false;
     bool quitRequested_ = false;

@@ -79,18 +79,6 @@ void SetAvoidancePresets(dtCrowd& crowd) {
     }
 }
 
-// Whether the end of the agent's path lies within `range` along the corners
-// the crowd found last update (which reach only a few turns ahead).
-bool NearPathEnd(const dtCrowdAgent& ag, float range) {
-    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
-    if (ag.ncorners == 0) return true;
-    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
-    float sum = dtVdist(ag.npos, ag.cornerVerts);
-    for (int i = 1; i < ag.ncorners; ++i)
-        sum += dtVdist(ag.cornerVerts + 3 * (i - 1), ag.cornerVerts + 3 * i);
-    return sum <= range;
-}
-
 // The crowd parameters that follow an agent's settings directly.
 void CopySettings(const NavAgent& agent, dtCrowdAgentParams& p) {
     p.radius = agent.radius;
@@ -104,6 +92,17 @@ void CopySettings(const NavAgent& agent, dtCrowdAgentParams& p) {
 }
 
 }  // namespace
+
+bool NearPathEnd(const dtCrowdAgent& ag, float range) {
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    if (ag.ncorners == 0) return true;
+    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
+    // Lengths only add up: once past the range the answer is known.
+    float sum = dtVdist(ag.npos, ag.cornerVerts);
+    for (int i = 1; i < ag.ncorners && !(sum > range); ++i)
+        sum += dtVdist(ag.cornerVerts + 3 * (i - 1), ag.cornerVerts + 3 * i);
+    return sum <= range;
+}
 
 Navigation::Navigation() : Navigation(NavMeshSettings{}) {}
 
@@ -450,15 +449,19 @@ void Navigation::SyncParameters(NavAgent& agent, float dt) {
     // Held is what it really covers: two pressed into each other at a corner
     // keep their full velocity and do not move at all.
     const bool walking = !stopped && !braking && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
-    const bool arriving = NearPathEnd(*ag, agent.radius * kArrivalRadii);
+    // Arrival and pace matter to a walking agent only; the others skip them.
+    const bool steering = walking && !NearPathEnd(*ag, agent.radius * kArrivalRadii);
     NavAgent::Runtime& rt = agent.rt_;
     const Vec3 at = V(ag->npos);
-    const float moved = dt > 0 ? glm::distance(at, rt.syncedAt) / dt : agent.speed;
+    const Vec3 was = rt.syncedAt;
     rt.syncedAt = at;
-    const float pace = std::min(dtVlen(ag->vel), moved);
+    const auto pace = [&] {
+        const float moved = dt > 0 ? glm::distance(at, was) / dt : agent.speed;
+        return std::min(dtVlen(ag->vel), moved);
+    };
     if (rt.pushFor > 0) {
         rt.pushFor -= dt;
-    } else if (walking && !arriving && pace < kStallSpeedRatio * agent.speed) {
+    } else if (steering && pace() < kStallSpeedRatio * agent.speed) {
         rt.stalledFor += dt;
         if (rt.stalledFor > kStallSeconds) {
             rt.stalledFor = 0;
@@ -469,7 +472,7 @@ void Navigation::SyncParameters(NavAgent& agent, float dt) {
     }
     // Standing, arriving and pushing agents do not steer; the others avoid each other.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (walking && !arriving && rt.pushFor <= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (steering && rt.pushFor <= 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     // A pushing agent looks at nobody, so nobody holds it back: two pushing
     // into each other (both stalled, at a corner both round) would otherwise
     // hold each other where they stand for good. Others still make way.
@@ -490,11 +493,10 @@ void Navigation::WriteTransform(NavAgent& agent, float dt) {
     if (glm::distance(pos, agent.rt_.written) > 1e-6f) t.SetPosition(pos);
     const Vec3 flat(ag->vel[0], 0, ag->vel[2]);
     if (dt > 0 && agent.angularSpeed > 0 && glm::length(flat) > kMinTurnSpeed) {
-        const Quat current = t.rotation();
-        float turned = 0;
-        const Quat next =
-            RotateTowards(current, LookRotation(flat), agent.angularSpeed * dt, turned);
-        if (turned > 1e-3f) t.SetRotation(next);
+        Quat next;
+        if (RotateTowardsBeyond(t.rotation(), LookRotation(flat), agent.angularSpeed * dt, 1e-3f,
+                                next))
+            t.SetRotation(next);
     }
     agent.rt_.written = t.position();
 }

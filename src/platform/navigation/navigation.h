@@ -41,8 +41,14 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgent;
 
 namespace engine {
+
+// Whether the end of a crowd agent's path lies within `range` along the
+// corners the crowd found at its last update (which reach only a few turns
+// ahead): the crowd's agents walk straight in from there.
+bool NearPathEnd(const dtCrowdAgent& agent, float range);
 
 class NavAgent;
 class World;

@@ -8,6 +8,22 @@
 
 namespace engine {
 
+namespace {
+
+// A root's world matrix is translate * rotate * scale of its local pose;
+// this is that matrix times (p, 1) without building it, with the very
+// operations, in the same order, the matrix route rounds (every other term
+// there is a product with an exact 0 or 1), so the point is the same to the
+// bit. Headless nobody else reads a walker's matrix, and building it was most
+// of a moved collider's sync.
+Vec3 RootPoint(const Transform& t, const Vec3& p) {
+    const Mat3 r = glm::mat3_cast(t.localRotation());
+    const Vec3& s = t.localScale();
+    return (r[0] * s.x * p.x + r[1] * s.y * p.y) + (r[2] * s.z * p.z + t.localPosition());
+}
+
+}  // namespace
+
 Collider::~Collider() {
     // Normally OnDisable has unregistered already; this covers a collider
     // deleted without its hooks (a world torn down out of order).
@@ -18,7 +34,7 @@ ColliderGeometry Collider::WorldGeometry() const {
     ColliderGeometry g = LocalGeometry();
     const Transform& t = transform();
     const Vec3 s = glm::abs(t.lossyScale());
-    g.position = t.TransformPoint(g.position);
+    g.position = object().parent() ? t.TransformPoint(g.position) : RootPoint(t, g.position);
     g.rotation = t.rotation();
     switch (g.kind) {
         case ColliderGeometry::Kind::Box:

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_element.h"
 
+#include <array>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -51,8 +52,13 @@ Canvas* RectElement::canvas() const {
 }
 
 RectElement::Layout RectElement::ComputeLayout() const {
-    // Objects from just below the canvas down to this one.
-    std::vector<const SceneObject*> chain;
+    // Objects from just below the canvas down to this one. Overlay trees are
+    // shallow: the chain is kept on the stack (world labels lay out every
+    // frame), and only a deeper one goes to the heap.
+    constexpr int kShallow = 16;
+    std::array<const SceneObject*, kShallow> shallow;
+    std::vector<const SceneObject*> deep;
+    int depth = 0;
     const Canvas* root = nullptr;
     for (const SceneObject* o = &object(); o; o = o->parent()) {
         if (o != &object())
@@ -60,13 +66,20 @@ RectElement::Layout RectElement::ComputeLayout() const {
                 root = c;
                 break;
             }
-        chain.push_back(o);
+        if (depth < kShallow) {
+            shallow[static_cast<size_t>(depth)] = o;
+        } else {
+            if (deep.empty()) deep.assign(shallow.begin(), shallow.end());
+            deep.push_back(o);
+        }
+        ++depth;
     }
+    const SceneObject* const* chain = depth <= kShallow ? shallow.data() : deep.data();
     CanvasRect parent = root ? root->rect() : CanvasRect{Vec2(0.f), Canvas::kReferenceSize};
     Frame frame;
     Layout self;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const RectElement* e = (*it)->GetComponent<RectElement>();
+    for (int i = depth - 1; i >= 0; --i) {
+        const RectElement* e = chain[i]->GetComponent<RectElement>();
         if (!e) continue;  // passes its parent's rectangle through
         const Layout l = e->LayOut(parent, frame);
         if (e == this) {

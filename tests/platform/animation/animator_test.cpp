@@ -190,6 +190,62 @@ TEST_F(AnimatorTest, DanceLastsUntilTheCharacterMoves) {
     EXPECT_EQ(a.inputs().danceWeight, 0.f);
 }
 
+// The pose finds its parameters once; one made or renamed later, or a
+// figure cloned from one that already walks, must still be read.
+TEST_F(AnimatorTest, ThePoseReadsItsParametersWhenEverTheyAreMade) {
+    struct Case {
+        const char* what;
+        void (*before)(Animator&);  // before the first frame
+        void (*after)(Animator&);   // after it
+        bool walks;
+    };
+    const Case cases[] = {
+        {"set before the first frame", [](Animator& a) { a.SetBool("Walk", true); },
+         [](Animator&) {}, true},
+        {"made after the first frame, behind others",
+         [](Animator& a) { a.SetFloat("Mood", 1.f); },
+         [](Animator& a) {
+             a.SetBool("Wave", false);
+             a.SetBool("Walk", true);
+         },
+         true},
+        {"renamed and read again",
+         [](Animator& a) { a.SetBool("Walk", true); },
+         [](Animator& a) {
+             a.walkParameter = "Moving";
+             a.Rebind();
+         },
+         false},
+        {"renamed, then set under the new name", [](Animator&) {},
+         [](Animator& a) {
+             a.walkParameter = "Moving";
+             a.Rebind();
+             a.SetBool("Moving", true);
+         },
+         true},
+        {"turned into a trigger", [](Animator& a) { a.SetBool("Walk", true); },
+         [](Animator& a) { a.SetTrigger("Walk"); }, false},
+    };
+    for (const Case& c : cases) {
+        HeadlessHost run;
+        auto& a = *BuildCharacter(run.world()).GetComponent<Animator>();
+        c.before(a);
+        run.StepFrame();
+        c.after(a);
+        run.StepSeconds(0.5f);
+        EXPECT_EQ(a.inputs().walkAmount > 0.9f, c.walks) << c.what;
+        EXPECT_EQ(a.inputs().walkAmount < 0.1f, !c.walks) << c.what;
+    }
+
+    SceneObject& original = BuildCharacter(world);
+    original.GetComponent<Animator>()->SetBool("Walk", true);
+    host.StepFrame();
+    SceneObject& copy = world.Instantiate(original);
+    host.StepSeconds(0.5f);
+    EXPECT_GT(copy.GetComponent<Animator>()->inputs().walkAmount, 0.9f)
+        << "a clone finds the parameters it was copied with";
+}
+
 TEST_F(AnimatorTest, MissingPartsAreSkippedAndParameterNamesComeFromData) {
     ComponentRegistry registry;
     RegisterAnimationComponents(registry);

@@ -44,6 +44,13 @@ TEST(MathConventions, RotateTowardsTellsHowFarItTurned) {
         EXPECT_TRUE(q == plain) << c.to.y;
         EXPECT_EQ(turned, AngleBetween(from, q)) << c.to.y;
         EXPECT_LE(turned, c.maxDegrees + 1e-3f) << c.to.y;
+        // Beyond a least turn: the same step, or none when it turns less.
+        for (float least : {0.f, 1e-3f, turned * 0.5f, turned, c.maxDegrees - 1e-3f}) {
+            Quat step = kIdentityQuat * -1.f;
+            const bool beyond = RotateTowardsBeyond(from, to, c.maxDegrees, least, step);
+            EXPECT_EQ(beyond, turned > least) << c.to.y << " least " << least;
+            EXPECT_TRUE(beyond ? step == q : step == kIdentityQuat * -1.f) << c.to.y;
+        }
     }
 }
 

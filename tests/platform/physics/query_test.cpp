@@ -120,6 +120,34 @@ TEST_F(QueryTest, ColliderBoundsFollowTheTransform) {
     EXPECT_TRUE(c.Contains(c.center + Vec3(1.9f, 0.45f, 0))) << "but inside the bounds";
 }
 
+// A root collider's centre is worked out without its object's matrix; it
+// must land exactly where the matrix puts it, or moved walkers would drift
+// from where queries and drawing see them.
+TEST_F(QueryTest, ARootCollidersCentreIsExactlyWhereItsMatrixPutsIt) {
+    struct Pose {
+        Vec3 position, euler, scale, center;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 1, 0}},
+        {{-12.37f, 0.02f, -31.9f}, {0, 137.3f, 0}, {1, 1, 1}, {0, 1, 0}},
+        {{3.1f, -0.7f, 8.25f}, {21.f, -73.4f, 11.9f}, {1.3f, 0.8f, 2.2f}, {0.31f, -1.7f, 0.05f}},
+        {{1e3f, 2e-3f, -7e2f}, {-89.9f, 45.f, 179.f}, {-1.f, 2.f, -0.5f}, {-2.5f, 0.3f, 4.f}},
+        {{0.1f, 0.2f, 0.3f}, {0, -0.001f, 0}, {0, 1, 3}, {1, 1, 1}},
+    };
+    for (const Pose& pose : poses) {
+        SceneObject& o = Object("Walker", pose.position);
+        o.transform().SetEulerAngles(pose.euler);
+        o.transform().SetLocalScale(pose.scale);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.center = pose.center;
+        const Vec3 expected = o.transform().TransformPoint(pose.center);
+        o.transform().MarkDirty();  // the collider reads a pose whose matrix nobody built
+        const Vec3 at = capsule.WorldGeometry().position;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(at[i], expected[i]) << "axis " << i << " of the pose at " << pose.position.x;
+    }
+}
+
 struct BoundsCase {
     Bounds a, b;
     bool overlap;

@@ -98,6 +98,21 @@ TEST_F(UiFixture, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
     ExpectRect(corner.canvasRect(), {-260, -40}, {-240, -20});
 }
 
+// Each element sits 10 units right of its parent's centre: the deepest of a
+// long chain (deeper than the layout keeps on the stack) adds every step.
+TEST_F(UiFixture, ADeepChainLaysOutEveryStep) {
+    for (int depth : {1, 15, 16, 17, 40}) {
+        SceneObject* parent = &canvasObject;
+        RectElement* e = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            e = &Element(*parent, "Step", {.5f, .5f}, {.5f, .5f}, {10, 0}, {100, 100});
+            parent = &e->object();
+        }
+        const float x = 540 + 10.f * float(depth);
+        ExpectRect(e->canvasRect(), {x - 50, 910}, {x + 50, 1010});
+    }
+}
+
 struct ScreenCase {
     const char* name;
     Vec2 screen;
