@@ -114,11 +114,11 @@ void main() {
 #endif
 #if defined(SHADOWS) && !defined(UNLIT)
     // One lookup: the map's linear compare filter weighs the four nearest
-    // texels' tests, which softens the edge over a texel. Outside the map
-    // (past its sides or its far end) is sunlit.
-    vec3 q = abs(vShadowPosition - 0.5);
-    float outside = step(0.5, max(max(q.x, q.y), q.z));
-    float lit = max(texture(uShadowMap, vShadowPosition), outside);
+    // texels' tests, which softens the edge over a texel. Outside the map is
+    // sunlit with no test of its own: past its sides the lookup clamps to
+    // its edge texels, which no caster is drawn into, and the depth
+    // compared clamps to the map's range.
+    float lit = texture(uShadowMap, vShadowPosition);
     fragColor.rgb -= (1.0 - lit) * vShade * texel.rgb;
 #endif
 }
@@ -675,6 +675,10 @@ void GlBackend::MakeLayer(const DrawFrame& frame) {
 
 void GlBackend::DrawCasters(const DrawFrame& frame, int layered) {
     State& s = *s_;
+    // The map's outermost texels stay clear, so that lookups past its sides
+    // (clamped to them) read sunlight.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
     size_t k = 0;
     for (const MeshBatch& b : frame.batches) {
         if (!Casts(b)) continue;
@@ -691,6 +695,7 @@ void GlBackend::DrawCasters(const DrawFrame& frame, int layered) {
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(s.scratch.size()));
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {

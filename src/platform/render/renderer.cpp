@@ -166,16 +166,32 @@ void Renderer::ComputeShadowView(const Camera& camera) {
     // sizes go up in half-metre steps so the map holds still as the view
     // moves.
     constexpr float kMargin = 3.f, kStep = 0.5f;
-    Vec2 half = glm::min((hi - lo) * 0.5f + kMargin, Vec2(extent));
-    half = glm::ceil(half / kStep) * kStep;
-    Vec2 middle = (lo + hi) * 0.5f;
-    // Snap the middle to whole texels so edges do not shimmer as the camera
-    // moves.
-    const Vec2 texel = 2.f * half / float(kShadowMapTexels);
-    middle = glm::floor(middle / texel) * texel;
+    const Vec2 need = glm::min((hi - lo) * 0.5f + kMargin, Vec2(extent));
+    const Vec2 needMiddle = (lo + hi) * 0.5f;
+    // A map that still holds what the view needs, and is not much larger,
+    // stays as it is: a camera following a walk then redraws the map every
+    // few metres rather than every frame (the map of casters that held still
+    // is kept only while the light's view does not change).
+    ShadowFit& fit = shadowFit_;
+    const bool holds = fit.valid && fit.direction == dir && fit.extent == extent &&
+                       glm::all(glm::lessThanEqual(glm::abs(needMiddle - fit.middle) + need,
+                                                   fit.half + 1e-4f)) &&
+                       glm::all(glm::lessThanEqual(fit.half, need + kRefitSlack + kStep)) &&
+                       std::abs(focusDepth - fit.depth) < extent * 0.5f;
+    if (!holds) {
+        Vec2 half = glm::min(need + kRefitSlack, Vec2(extent));
+        half = glm::ceil(half / kStep) * kStep;
+        Vec2 middle = needMiddle;
+        // Snap the middle to whole texels so edges do not shimmer as the
+        // camera moves.
+        const Vec2 texel = 2.f * half / float(kShadowMapTexels);
+        middle = glm::floor(middle / texel) * texel;
+        fit = {true, dir, extent, middle, half, focusDepth};
+    }
+    const Vec2 middle = fit.middle, half = fit.half;
     const Mat4 lightProj =
         glm::orthoLH_NO(middle.x - half.x, middle.x + half.x, middle.y - half.y, middle.y + half.y,
-                        focusDepth - extent * 2.f, focusDepth + extent * 2.f);
+                        fit.depth - extent * 2.f, fit.depth + extent * 2.f);
     frame_.lightViewProjection = lightProj * lightView;
 }
 

@@ -46,6 +46,10 @@ public:
     // game's camera), so 768 texels show about the detail 1024 did over the
     // fixed 60 m square it replaced.
     static constexpr int kShadowMapTexels = 768;
+    // How much more ground than the view needs a refitted map covers on each
+    // side (metres), so that the view can move that far before the map must
+    // follow it.
+    static constexpr float kRefitSlack = 2.f;
 
     Renderer();
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -93,6 +97,15 @@ private:
     int width_ = 540, height_ = 960;
     bool scanned_ = false;
     bool gatherHeadless_ = false;
+    // The shadow map's fit in the light's view, kept while it holds the view.
+    struct ShadowFit {
+        bool valid = false;
+        Vec3 direction{0};
+        float extent = 0;
+        Vec2 middle{0}, half{0};
+        float depth = 0;
+    };
+    ShadowFit shadowFit_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -43,6 +45,53 @@ TEST(RendererLight, TheSunsHeadingFollowsTheViewOnlyWhenAsked) {
         EXPECT_NEAR(glm::distance(env.lightDirection, c.expected), 0, 1e-4f);
         EXPECT_EQ(env.groundAmbient, light.groundAmbient);
     }
+}
+
+// Where the view's corner rays meet the ground, in the light's clip space.
+std::vector<Vec3> GroundCornersInLight(const DrawFrame& f) {
+    const Mat4 toWorld = glm::inverse(f.view.projection * f.view.view);
+    std::vector<Vec3> out;
+    for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f}) {
+            const Vec4 a = toWorld * Vec4(x, y, -1, 1), b = toWorld * Vec4(x, y, 1, 1);
+            const Vec3 nearPoint = Vec3(a) / a.w, farPoint = Vec3(b) / b.w;
+            const Vec3 ray = farPoint - nearPoint;
+            const Vec3 ground = nearPoint + ray * (-nearPoint.y / ray.y);
+            const Vec4 l = f.lightViewProjection * Vec4(ground, 1);
+            out.push_back(Vec3(l) / l.w);
+        }
+    return out;
+}
+
+// A camera following a walk keeps the shadow map's fit for a few metres at
+// a time (a new fit redraws every caster), and the ground it sees always
+// lies inside the map, after a long jump too.
+TEST(RendererLight, TheShadowMapsFitHoldsWhileTheViewMovesAFewMetres) {
+    World world;
+    auto& renderer = world.AddSubsystem(std::make_unique<Renderer>());
+    renderer.SetGatherHeadless(true);
+    SceneObject& cam = world.CreateObject("Camera");
+    cam.AddComponent<Camera>().fieldOfView = 40;
+    cam.transform().SetEulerAngles({50, 0, 0});
+    world.CreateObject("Sun").AddComponent<Light>().transform().SetEulerAngles({52, 62, 0});
+    std::vector<Mat4> fits;
+    for (int step = 0; step <= 40; ++step) {
+        SCOPED_TRACE(step);
+        // 10 cm a frame (6 m/s at 60 fps) along z and a little along x, then
+        // a jump of 40 m.
+        const float z = step < 40 ? 0.1f * float(step) : 44.f;
+        cam.transform().SetPosition({0.03f * float(step), 16, z - 14});
+        renderer.OnDraw(world);
+        const DrawFrame& f = renderer.lastFrame();
+        if (fits.empty() || fits.back() != f.lightViewProjection)
+            fits.push_back(f.lightViewProjection);
+        for (const Vec3& p : GroundCornersInLight(f)) {
+            EXPECT_LE(std::abs(p.x), 1.f);
+            EXPECT_LE(std::abs(p.y), 1.f);
+        }
+    }
+    EXPECT_GE(fits.size(), 2u) << "the jump refits";
+    EXPECT_LE(fits.size(), 4u) << "4 m of walking keeps the fit for most of it";
 }
 
 }  // namespace

@@ -273,6 +273,36 @@ TEST_F(WindowHostTest, AnOffScreenCasterStillShadowsTheGroundInView) {
     EXPECT_EQ(window->renderer()->stats().culled, 1);
 }
 
+// The map covers at most the shadow extent around the view's focus; ground
+// past its sides is sunlit, even where a caster runs out over the map's
+// edge (a lookup there reads the edge's texels, which must hold no caster).
+TEST_F(WindowHostTest, GroundPastTheShadowMapsSideIsSunlit) {
+    World& w = world();
+    SceneObject& cam = w.CreateObject("Camera");
+    Camera& camera = cam.AddComponent<Camera>();
+    cam.transform().SetPosition({0, 90, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});  // straight down, +z up the screen
+    SceneObject& sun = w.CreateObject("Sun");
+    sun.AddComponent<Light>().shadowStrength = 0.6f;
+    sun.transform().SetForward(glm::normalize(Vec3(1, -1, 0)));
+    w.CreateObject("Ground").AddComponent<MeshRenderer>(PrimitiveShape::Plane,
+                                                        Vec3(200, 1, 200));
+    // A long bar 2 m up, its shadow 2 m toward +x, running far past the map.
+    SceneObject& bar = w.CreateObject("Bar");
+    bar.transform().SetPosition({0, 2, 0});
+    bar.AddComponent<MeshRenderer>(PrimitiveShape::Box, Vec3(1, 0.5f, 120));
+    DrawFrame();
+    Bitmap img = window->ReadPixels();
+    auto green = [&](const Vec3& p) {
+        const Vec3 s = camera.WorldToScreen(p);
+        return img.GetPixel(int(s.x), int(s.y)).g;
+    };
+    const float open = green({-6, 0, 0});
+    EXPECT_LT(green({2.2f, 0, 0}), open - 0.1f) << "the bar shades the ground inside the map";
+    for (float z : {-45.f, 45.f})
+        EXPECT_NEAR(green({2.2f, 0, z}), open, 0.02f) << "past the map's side, at z " << z;
+}
+
 // An unchanged picture is neither drawn nor swapped; a change, an expose, a
 // resize or a request draws again, and the picture read back is the scene.
 TEST_F(WindowHostTest, PresentDrawsOnlyWhenThePictureChanged) {
