@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Bounds Bounds::FromMinMax(const Vec3& min, const Vec3& max) {
-    const Vec3 lo = glm::min(min, max), hi = glm::max(min, max);
-    return Bounds((lo + hi) * 0.5f, hi - lo);
-}
-
 bool Bounds::Contains(const Vec3& p) const {
     const Vec3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

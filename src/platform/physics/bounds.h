@@ -16,7 +16,10 @@ struct Bounds {
     Bounds() = default;
     Bounds(const Vec3& center_, const Vec3& size)
         : center(center_), extents(glm::abs(size) * 0.5f) {}
-    static Bounds FromMinMax(const Vec3& min, const Vec3& max);
+    static Bounds FromMinMax(const Vec3& min, const Vec3& max) {
+        const Vec3 lo = glm::min(min, max), hi = glm::max(min, max);
+        return Bounds((lo + hi) * 0.5f, hi - lo);
+    }
 
     Vec3 size() const { return extents * 2.f; }
     Vec3 min() const { return center - extents; }

@@ -38,8 +38,8 @@ ColliderGeometry CharacterController::LocalGeometry() const {
     return g;
 }
 
-ColliderGeometry CharacterController::WorldGeometry() const {
-    ColliderGeometry g = Collider::WorldGeometry();
+ColliderGeometry CharacterController::Placed(ColliderGeometry local) const {
+    ColliderGeometry g = Collider::Placed(local);
     g.rotation = kIdentityQuat;  // always upright
     return g;
 }

@@ -60,7 +60,6 @@ public:
     int collisionFlags() const { return flags_; }
 
     ColliderGeometry LocalGeometry() const override;
-    ColliderGeometry WorldGeometry() const override;
     bool trigger() const override { return false; }
 
     static void DeclareFields(Fields<CharacterController>& f);
@@ -68,6 +67,9 @@ public:
     CharacterController() = default;
     // Copies carry settings, not the state of the last move.
     CharacterController(const CharacterController& other);
+
+protected:
+    ColliderGeometry Placed(ColliderGeometry local) const override;
 
 private:
     // The outcome of the up, sideways and down legs of one Move.

@@ -30,12 +30,13 @@ Collider::~Collider() {
     if (physics_) physics_->Unregister(*this, false);
 }
 
-ColliderGeometry Collider::WorldGeometry() const {
-    ColliderGeometry g = LocalGeometry();
+ColliderGeometry Collider::Placed(ColliderGeometry g) const {
     const Transform& t = transform();
-    const Vec3 s = glm::abs(t.lossyScale());
-    g.position = object().parent() ? t.TransformPoint(g.position) : RootPoint(t, g.position);
-    g.rotation = t.rotation();
+    // A root's world rotation and scale are its local ones.
+    const bool root = !object().parent();
+    const Vec3 s = glm::abs(root ? t.localScale() : t.lossyScale());
+    g.position = root ? RootPoint(t, g.position) : t.TransformPoint(g.position);
+    g.rotation = root ? t.localRotation() : t.rotation();
     switch (g.kind) {
         case ColliderGeometry::Kind::Box:
             g.halfExtents *= s;

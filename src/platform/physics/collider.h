@@ -44,7 +44,7 @@ public:
     virtual ColliderGeometry LocalGeometry() const = 0;
     // The shape in world space from the current fields and transform, whether
     // the collider is registered or not.
-    virtual ColliderGeometry WorldGeometry() const;
+    ColliderGeometry WorldGeometry() const { return Placed(LocalGeometry()); }
     // The world-space box around the shape.
     Bounds bounds() const { return WorldGeometry().bounds(); }
     // Whether a world point lies inside the shape itself (not only its bounds).
@@ -64,6 +64,8 @@ public:
 
 protected:
     Collider() = default;
+    // `local`, this collider's LocalGeometry, posed by the object's transform.
+    virtual ColliderGeometry Placed(ColliderGeometry local) const;
     // Copies carry settings; a copy is registered on its own when enabled.
     Collider(const Collider& other)
         : ComponentBaseOf(other),

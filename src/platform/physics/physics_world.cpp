@@ -84,21 +84,23 @@ bool LayerSelected(const SceneObject& object, uint32_t mask) {
 
 // The collision world's record of one registered collider.
 struct ColliderProxy {
+    // What every sync reads first, together: an unchanged collider costs
+    // the check one or two cache lines of its proxy.
     Collider* collider = nullptr;
-    uint32_t serial = 0;  // unique per registration; orders pairs
-    size_t index = 0;     // slot in Impl::proxies
-    btCollisionObject object;
+    uint64_t version = 0;  // transform version at the last sync
     std::unique_ptr<btConvexShape> shape;
+    bool trigger = false;    // as filed with the broadphase
+    bool moved = false;      // of step `movedStep`
+    int pairGroup = 0;       // as filed with the broadphase
     ColliderGeometry local;  // fields seen at the last sync
+    uint32_t serial = 0;     // unique per registration; orders pairs
+    size_t index = 0;        // slot in Impl::proxies
     ColliderGeometry world;  // world shape at the last sync
     Bounds bounds;           // of `world`
     Bounds filed;            // the box the broadphase holds: `bounds` and some room
-    uint64_t version = 0;    // transform version at the last sync
     uint64_t changed = 0;    // Impl::changes when Bullet last got a new pose, shape or filter
     uint64_t movedStep = UINT64_MAX;
-    bool moved = false;
-    bool trigger = false;  // as filed with the broadphase
-    int pairGroup = 0;     // as filed with the broadphase
+    btCollisionObject object;
 };
 
 namespace {
@@ -223,11 +225,11 @@ struct PhysicsWorld::Impl {
         const ColliderGeometry local = c.LocalGeometry();
         const uint64_t version = c.transform().version();
         if (c.trigger() != p.trigger || c.pairGroup != p.pairGroup) Refile(p);
-        if (p.shape && local == p.local && version == p.version) return;
+        if (p.shape && version == p.version && local == p.local) return;
         p.changed = ++changes;
         p.local = local;
         p.version = version;
-        const ColliderGeometry world = c.WorldGeometry();
+        const ColliderGeometry world = c.Placed(local);
         const bool reshape = !p.shape || !SameShape(world, p.world);
         p.world = world;
         p.bounds = world.bounds();
